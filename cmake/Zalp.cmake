@@ -64,3 +64,42 @@ function(zalp_bench name)
   target_link_libraries(${name} PRIVATE ${Z_LIBS} benchmark::benchmark)
   add_dependencies(bench ${name})
 endfunction()
+
+# zalp_schema(<order> <file>): a schema script of this folder (tables, generators, procedures,
+# triggers). A new per-year database runs every script in ascending <order> (layout order:
+# platform 0xx, core 1xx, common 2xx, security 3xx, shell 4xx, rules 5xx, registers 6xx,
+# budget 7xx, ...). The scripts are built into the `zalp_schema` resource library as
+# ":/schema/<order>-<folder>-<name>".
+# zalp_demo_data(<order> <file>): rows for the demo database and the test template only.
+function(zalp_schema order file)
+  _zalp_add_script(schema ${order} ${file})
+endfunction()
+function(zalp_demo_data order file)
+  _zalp_add_script(demo ${order} ${file})
+endfunction()
+function(_zalp_add_script kind order file)
+  get_filename_component(abs ${file} ABSOLUTE)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" folder "${rel}")
+  get_filename_component(fname ${file} NAME)
+  set_property(GLOBAL APPEND PROPERTY ZALP_SCRIPT_FILES "${abs}")
+  set_property(GLOBAL APPEND PROPERTY ZALP_SCRIPT_ALIASES "${kind}/${order}-${folder}-${fname}")
+endfunction()
+
+# Called once at the top, after every folder: gathers all scripts into one resource library.
+function(zalp_finish_schema)
+  get_property(files GLOBAL PROPERTY ZALP_SCRIPT_FILES)
+  get_property(aliases GLOBAL PROPERTY ZALP_SCRIPT_ALIASES)
+  add_library(zalp_schema STATIC ${PROJECT_SOURCE_DIR}/cmake/schema_anchor.cpp)
+  if(files)
+    list(LENGTH files n)
+    math(EXPR last "${n} - 1")
+    foreach(i RANGE ${last})
+      list(GET files ${i} f)
+      list(GET aliases ${i} a)
+      set_source_files_properties(${f} PROPERTIES QT_RESOURCE_ALIAS ${a})
+    endforeach()
+    qt_add_resources(zalp_schema "zalp_schema_scripts" PREFIX "/" FILES ${files})
+  endif()
+  target_link_libraries(zalp_schema PUBLIC Qt6::Core)
+endfunction()
