@@ -33,7 +33,7 @@ constexpr long long kNetwork = 335544721;
 constexpr long long kLogin = 335544472;
 constexpr long long kUserException = 335544517;
 
-bool tem(std::initializer_list<long long> codes, long long c) {
+bool tem(const std::vector<long long>& codes, long long c) {
     for (long long x : codes)
         if (x == c)
             return true;
@@ -46,8 +46,7 @@ bool contem(const QString& m, const char* t) {
 
 } // namespace
 
-TipoErroBanco ClassificaErroBanco(std::initializer_list<long long> c, int sqlCode,
-                                  const QString& m) {
+TipoErroBanco ClassificaErroBanco(const std::vector<long long>& c, int sqlCode, const QString& m) {
     using T = TipoErroBanco;
     // The most specific codes first: a foreign key error carries the generic code and the
     // one that says which side is missing.
@@ -221,11 +220,23 @@ bool TrataErroBanco(const QString& mensagem) {
     return true;
 }
 
+bool EhErroBanco(const std::exception& erro) {
+#ifdef ZALP_HAS_DBERROR
+    return dynamic_cast<const DbError*>(&erro) != nullptr;
+#else
+    return false;
+#endif
+}
+
 ConselhoBanco ConselhoPara(const std::exception& erro) {
 #ifdef ZALP_HAS_DBERROR
     if (const auto* db = dynamic_cast<const DbError*>(&erro)) {
         const QString m = db->message();
-        return ConselhoErroBanco(ClassificaErroBanco({db->gdsCode()}, db->sqlCode(), m), m);
+        std::vector<long long> codes;
+        codes.push_back(db->gdsCode());
+        for (long c : db->gdsCodes())
+            codes.push_back(c);
+        return ConselhoErroBanco(ClassificaErroBanco(codes, db->sqlCode(), m), m);
     }
 #endif
     const QString m = QString::fromUtf8(erro.what());

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <exception>
+#include <vector>
 
 namespace zalp::core {
 
@@ -34,7 +35,7 @@ struct ConselhoBanco {
 };
 
 // gdsCodes: the status codes reported with the error (0 entries are ignored).
-TipoErroBanco ClassificaErroBanco(std::initializer_list<long long> gdsCodes, int sqlCode,
+TipoErroBanco ClassificaErroBanco(const std::vector<long long>& gdsCodes, int sqlCode,
                                   const QString& mensagem);
 ConselhoBanco ConselhoErroBanco(TipoErroBanco tipo, const QString& mensagem);
 
@@ -42,6 +43,8 @@ ConselhoBanco ConselhoErroBanco(TipoErroBanco tipo, const QString& mensagem);
 // that answer). The exception form reads the codes of a DbError and the text of any other.
 bool TrataErroBanco(const QString& mensagem);
 bool TrataErroBanco(const std::exception& erro);
+// True for an error the database layer raised.
+bool EhErroBanco(const std::exception& erro);
 // The advice an exception would get, without showing it.
 ConselhoBanco ConselhoPara(const std::exception& erro);
 

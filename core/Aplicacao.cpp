@@ -1,0 +1,46 @@
+#include "core/Aplicacao.h"
+
+#include "core/Avisos.h"
+#include "core/ErroBanco.h"
+
+#if __has_include("platform/data/Abort.h")
+#include "platform/data/Abort.h"
+#define ZALP_HAS_ABORT 1
+#endif
+
+namespace zalp::core {
+
+void TfrmAppException::AppException(const std::exception& e) {
+#ifdef ZALP_HAS_ABORT
+    if (dynamic_cast<const EAbort*>(&e))
+        return;
+#endif
+    ConselhoBanco c = ConselhoPara(e);
+    if (c.tipo == TipoErroBanco::Desconhecido && !EhErroBanco(e)) {
+        // A rule's own message: shown as it is.
+        MostraAviso(QStringLiteral("Erro"), QString::fromUtf8(e.what()), TipoAviso::Erro);
+        return;
+    }
+    MostraAviso(c.titulo, c.texto, TipoAviso::Erro);
+}
+
+void TfrmAppException::AppExceptionDesconhecida() {
+    MostraAviso(QStringLiteral("Erro"),
+                QStringLiteral("Ocorreu um erro inesperado. A operação foi cancelada."),
+                TipoAviso::Erro);
+}
+
+TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TAplicacao::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        TfrmAppException::AppException(e);
+    } catch (...) {
+        TfrmAppException::AppExceptionDesconhecida();
+    }
+    return false;
+}
+
+} // namespace zalp::core
