@@ -1,6 +1,6 @@
 -- Application core: the client row, the schema version, the XML file store, the family's
--- parameters and integration settings, the entity logos and the entity core columns, and
--- the session-context procedures the audit triggers read.
+-- parameters and integration settings, the entity logos and the entity core columns.
+-- (SET_CONTEXTO and ADDLOG come with the data layer's own script.)
 
 CREATE TABLE CADCLI (
   DB INTEGER DEFAULT -1 NOT NULL,
@@ -114,26 +114,6 @@ CREATE TABLE LOGO (
 );
 CREATE GENERATOR GEN_LOGO;
 
-SET TERM ^ ;
-
--- Connection context variables read by the audit triggers (_DB, SESSION_LOG, SESSION_USER,
--- SESSION_COMPUTADOR ...).
-CREATE PROCEDURE SET_CONTEXTO (NOME VARCHAR(80), VALOR VARCHAR(255))
-AS
-DECLARE VARIABLE R INTEGER;
-BEGIN
-  R = RDB$SET_CONTEXT('USER_SESSION', :NOME, :VALOR);
-END^
-
--- Free-text entry of the database-side log. The users-and-audit schema gives it its body
--- (ALTER PROCEDURE) once its log table exists; until then the text is dropped.
-CREATE PROCEDURE ADDLOG (TEXTOLOG BLOB SUB_TYPE TEXT, ACAO VARCHAR(20), TABELA VARCHAR(60),
-  EMPRESA INTEGER)
-AS
-BEGIN
-END^
-
-SET TERM ; ^
 
 INSERT INTO VERSAO (NROSCRIPT, NROVERSAO, NROVERSAOEVENTO, DATA_ATUALIZACAO)
   VALUES (25001, 0, 0, CURRENT_TIMESTAMP);
