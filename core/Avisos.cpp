@@ -1,7 +1,8 @@
 #include "core/Avisos.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <QApplication>
-#include <QMessageBox>
 #include <QtGlobal>
 
 namespace zalp::core {
@@ -16,10 +17,31 @@ PerguntaFn& perguntaFn() {
     return f;
 }
 
-bool podeMostrar() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) &&
-           QGuiApplication::platformName() != QLatin1String("offscreen") &&
-           QGuiApplication::platformName() != QLatin1String("minimal");
+// A dialog service other than the plain Qt dialogs (tests, the interface's own).
+bool servicoInstalado() {
+    DialogService* atual = InstallDialogService(nullptr);
+    InstallDialogService(atual);
+    return atual != nullptr;
+}
+
+// The plain Qt dialogs would wait for a user that an offscreen run never has.
+bool semTela() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return true;
+    const QString p = QGuiApplication::platformName();
+    return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
+}
+
+TMsgDlgType tipoDialogo(TipoAviso t) {
+    switch (t) {
+    case TipoAviso::Erro:
+        return mtError;
+    case TipoAviso::Informacao:
+        return mtInformation;
+    case TipoAviso::Aviso:
+        break;
+    }
+    return mtWarning;
 }
 
 } // namespace
@@ -36,33 +58,34 @@ void MostraAviso(const QString& titulo, const QString& texto, TipoAviso tipo) {
         avisoFn()(titulo, texto, tipo);
         return;
     }
-    if (!podeMostrar()) {
+    if (!servicoInstalado() && semTela()) {
         qWarning().noquote() << titulo << ":" << texto;
         return;
     }
-    switch (tipo) {
-    case TipoAviso::Erro:
-        QMessageBox::critical(QApplication::activeWindow(), titulo, texto);
-        break;
-    case TipoAviso::Informacao:
-        QMessageBox::information(QApplication::activeWindow(), titulo, texto);
-        break;
-    case TipoAviso::Aviso:
-        QMessageBox::warning(QApplication::activeWindow(), titulo, texto);
-        break;
-    }
+    DialogRequest r;
+    r.kind = DialogRequest::MessageBox;
+    r.title = titulo;
+    r.text = texto;
+    r.type = tipoDialogo(tipo);
+    r.buttons = mbOK;
+    Dialogs().show(r);
 }
 
 bool Pergunta(const QString& titulo, const QString& texto, bool respostaPadrao) {
     if (perguntaFn())
         return perguntaFn()(titulo, texto, respostaPadrao);
-    if (!podeMostrar()) {
+    if (!servicoInstalado() && semTela()) {
         qWarning().noquote() << titulo << ":" << texto << "->" << (respostaPadrao ? "Sim" : "Não");
         return respostaPadrao;
     }
-    return QMessageBox::question(
-               QApplication::activeWindow(), titulo, texto, QMessageBox::Yes | QMessageBox::No,
-               respostaPadrao ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
+    DialogRequest r;
+    r.kind = DialogRequest::MessageBox;
+    r.title = titulo;
+    r.text = texto;
+    r.type = mtConfirmation;
+    r.buttons = mbYes | mbNo;
+    r.defaultButton = respostaPadrao ? mbYes : mbNo;
+    return Dialogs().show(r).result == mrYes;
 }
 
 } // namespace zalp::core

@@ -1,8 +1,8 @@
 #pragma once
-// How the core talks to the user: message boxes and yes/no questions. The program installs
-// the dialog service of the interface layer here; tests install recorders. Without one, a
-// Qt message box is shown on a real display, and on the offscreen platform the text goes to
-// the log and questions take their default answer (so nothing ever blocks unattended).
+// How the core talks to the user: message boxes and yes/no questions, through the interface
+// layer's dialog service (tests install ScriptedDialogs, or a recorder here). With the plain
+// Qt dialogs on the offscreen platform the text goes to the log and questions take their
+// default answer, so an unattended run never blocks.
 
 #include <QString>
 #include <functional>
