@@ -58,3 +58,31 @@ TEST(SqlTexto, SqlDetalhamentoAplicacaoFormas) {
                   c.esperado)
             << c.exercicio << c.estado;
 }
+
+#include "common/PesquisaSql.h"
+
+TEST(SqlTexto, PesquisaGenericaTextoDigitadoVaiComoParametro) {
+    PesquisaGenericaSql p;
+    p._sqlCampos = " CONSORCIO.CODIGO, DESFOR.NOME ";
+    p._sqlTabela = " CONSORCIO ";
+    p._sqlLeftJoin = " LEFT JOIN DESFOR ON DESFOR.PK_DESFOR = CONSORCIO.FK_DESFOR ";
+    p._sqlFiltroPadrao = " CONSORCIO.CODIGO NOT IN (1, 2) ";
+    p._FiltroCodigo = " CONSORCIO.CODIGO ";
+    p._FiltroDescricao = " DESFOR.NOME ";
+    p._sqlOrdem = " CONSORCIO.CODIGO ";
+    const QString base = " SELECT  CONSORCIO.CODIGO, DESFOR.NOME  FROM  CONSORCIO  LEFT JOIN "
+                         "DESFOR ON DESFOR.PK_DESFOR = CONSORCIO.FK_DESFOR ";
+    auto semFiltro = p.Monta();
+    EXPECT_EQ(semFiltro.sql,
+              base + " WHERE (CONSORCIO.CODIGO NOT IN (1, 2)) ORDER BY  CONSORCIO.CODIGO ");
+    EXPECT_TRUE(semFiltro.parametros.isEmpty());
+    auto porNome = p.Monta({}, "O'Brien'; DELETE FROM SENHA --");
+    EXPECT_EQ(porNome.sql, base + " WHERE (CONSORCIO.CODIGO NOT IN (1, 2)) AND (DESFOR.NOME "
+                                  "LIKE :DESCRICAO) ORDER BY  CONSORCIO.CODIGO ");
+    EXPECT_EQ(porNome.parametros.value("DESCRICAO").toString(), "O'Brien'; DELETE FROM SENHA --%");
+    auto porCodigo = p.Monta("12 3.  ");
+    EXPECT_TRUE(porCodigo.sql.contains("CONSORCIO.CODIGO LIKE :CODIGO"));
+    EXPECT_EQ(porCodigo.parametros.value("CODIGO").toString(), "%12_3%");
+    p._sqlFiltroPadrao.clear();
+    EXPECT_EQ(p.Monta().sql, base + " ORDER BY  CONSORCIO.CODIGO ");
+}
