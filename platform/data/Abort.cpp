@@ -2,6 +2,8 @@
 
 namespace zalp {
 
-void Abort() { throw EAbort(); }
+void Abort() {
+    throw EAbort();
+}
 
 } // namespace zalp

@@ -9,7 +9,9 @@ namespace zalp {
 namespace {
 QAtomicInt gConnectionSerial;
 
-QString upper(const QString& s) { return s.trimmed().toUpper(); }
+QString upper(const QString& s) {
+    return s.trimmed().toUpper();
+}
 } // namespace
 
 TFDConnection::TFDConnection(QObject* parent)
@@ -31,7 +33,9 @@ void TFDConnection::setDatabase(const QString& path) {
     d_->database = path.trimmed();
 }
 
-QString TFDConnection::Database() const { return d_->database; }
+QString TFDConnection::Database() const {
+    return d_->database;
+}
 
 void TFDConnection::setParam(const QString& name, const QString& value) {
     const QString key = upper(name);
@@ -48,7 +52,9 @@ QString TFDConnection::Param(const QString& name) const {
     return d_->params.value(key);
 }
 
-bool TFDConnection::isFirebird() const { return d_->firebird(); }
+bool TFDConnection::isFirebird() const {
+    return d_->firebird();
+}
 
 // "host:path" needs a host of two characters or more, so "C:\dados" stays a local path.
 QString TFDConnection::host() const {
@@ -128,7 +134,10 @@ void TFDConnection::Close() {
         }
     }
     QSqlDatabase::removeDatabase(d_->connName);
-    d_->inTx = false;
+    if (d_->inTx) {
+        d_->inTx = false;
+        emit transactionEnded(false);
+    }
     emit afterDisconnect();
 }
 
@@ -136,12 +145,15 @@ bool TFDConnection::Connected() const {
     return QSqlDatabase::contains(d_->connName) && d_->db().isOpen();
 }
 
-bool TFDConnection::InTransaction() const { return d_->inTx; }
+bool TFDConnection::InTransaction() const {
+    return d_->inTx;
+}
 
 void TFDConnection::StartTransaction() {
     d_->requireOpen();
     if (d_->inTx)
         throw DbError(QStringLiteral("Já existe uma transação ativa nesta conexão."));
+    d_->clearCache();
     QSqlDatabase db = d_->db();
     if (!db.transaction())
         throw d_->error(db.lastError(), QString());
@@ -152,19 +164,24 @@ void TFDConnection::Commit() {
     d_->requireOpen();
     if (!d_->inTx)
         return;
+    d_->clearCache();
     QSqlDatabase db = d_->db();
     const bool ok = db.commit();
     if (!ok)
         throw d_->error(db.lastError(), QString());
     d_->inTx = false;
+    emit transactionEnded(true);
 }
 
 void TFDConnection::Rollback() {
     if (!Connected() || !d_->inTx)
         return;
+    d_->clearCache();
     QSqlDatabase db = d_->db();
     d_->inTx = false;
-    if (!db.rollback())
+    const bool ok = db.rollback();
+    emit transactionEnded(false);
+    if (!ok)
         throw d_->error(db.lastError(), QString());
 }
 
@@ -177,9 +194,9 @@ qint64 TFDConnection::ExecSQL(const QString& sql, const QVariantMap& params) {
     for (const auto& n : parsed.names)
         if (!upperParams.contains(n))
             throw DbError(QStringLiteral("Parâmetro '%1' não informado.").arg(n));
-    QSqlQuery& q =
-        d_->run(parsed, [&](int i) { return upperParams.value(parsed.names[i]); });
-    const qint64 rows = q.isSelect() ? 0 : qMax(0, q.numRowsAffected());
+    auto qp = d_->run(parsed, [&](int i) { return upperParams.value(parsed.names[i]); });
+    QSqlQuery& q = *qp;
+    const qint64 rows = detail::countsRows(sql) && !q.isSelect() ? qMax(0, q.numRowsAffected()) : 0;
     q.finish();
     return rows;
 }
@@ -190,12 +207,18 @@ QVariant TFDConnection::ExecSQLScalar(const QString& sql, const QVariantMap& par
     QVariantMap upperParams;
     for (auto it = params.begin(); it != params.end(); ++it)
         upperParams.insert(it.key().toUpper(), it.value());
-    QSqlQuery& q =
-        d_->run(parsed, [&](int i) { return upperParams.value(parsed.names[i]); });
+    auto qp = d_->run(parsed, [&](int i) { return upperParams.value(parsed.names[i]); });
+    QSqlQuery& q = *qp;
     QVariant out;
-    if (q.isSelect() && q.next()) {
-        const QSqlField f = q.record().field(0);
-        out = detail::fromDriverValue(q.value(0), f, detail::fieldTypeOf(f, d_->firebird()));
+    if (q.isSelect()) {
+        if (q.next()) {
+            const QSqlField f = q.record().field(0);
+            out = detail::fromDriverValue(q.value(0), f, detail::fieldTypeOf(f, d_->firebird()));
+        } else if (q.lastError().isValid()) {
+            const DbError e = d_->error(q.lastError(), sql);
+            q.finish();
+            throw e;
+        }
     }
     q.finish();
     return out;

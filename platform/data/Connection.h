@@ -73,6 +73,8 @@ public:
 signals:
     void afterConnect();
     void afterDisconnect();
+    // A transaction ended: committed, or rolled back (also by Close).
+    void transactionEnded(bool committed);
 
 private:
     std::unique_ptr<detail::ConnectionPrivate> d_;

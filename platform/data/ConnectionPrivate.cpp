@@ -75,10 +75,10 @@ void ConnectionPrivate::clearCache() {
     order_.clear();
 }
 
-QSqlQuery& ConnectionPrivate::prepared(const QString& finalSql) {
+std::shared_ptr<QSqlQuery> ConnectionPrivate::prepared(const QString& finalSql) {
     auto it = cache_.find(finalSql);
     if (it != cache_.end())
-        return *it.value();
+        return it.value();
     auto query = std::make_shared<QSqlQuery>(db());
     query->setNumericalPrecisionPolicy(QSql::HighPrecision);
     query->setForwardOnly(true);
@@ -90,12 +90,20 @@ QSqlQuery& ConnectionPrivate::prepared(const QString& finalSql) {
     }
     order_.push_back(finalSql);
     cache_.insert(finalSql, query);
-    return *query;
+    return query;
 }
 
-QSqlQuery& ConnectionPrivate::run(const ParsedSql& sql,
-                                  const std::function<QVariant(int index)>& value) {
+std::shared_ptr<QSqlQuery> ConnectionPrivate::run(const ParsedSql& sql,
+                                                  const std::function<QVariant(int index)>& value) {
     requireOpen();
+    if (sql.names.isEmpty()) {
+        auto query = std::make_shared<QSqlQuery>(db());
+        query->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        query->setForwardOnly(true);
+        if (!query->exec(sql.pieces.value(0)))
+            throw error(query->lastError(), sql.pieces.value(0));
+        return query;
+    }
     const bool fb = firebird();
     std::vector<QVariant> values;
     values.reserve(sql.names.size());
@@ -107,12 +115,12 @@ QSqlQuery& ConnectionPrivate::run(const ParsedSql& sql,
         text += currency && fb ? QStringLiteral("(CAST(? AS BIGINT)*0.0001)") : QStringLiteral("?");
         text += sql.pieces.value(i + 1);
     }
-    QSqlQuery& q = prepared(text);
+    std::shared_ptr<QSqlQuery> q = prepared(text);
     for (size_t i = 0; i < values.size(); ++i)
-        q.bindValue(int(i), values[i]);
-    if (!q.exec()) {
-        const DbError e = error(q.lastError(), text);
-        q.finish();
+        q->bindValue(int(i), values[i]);
+    if (!q->exec()) {
+        const DbError e = error(q->lastError(), text);
+        q->finish();
         throw e;
     }
     return q;

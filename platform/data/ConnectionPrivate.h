@@ -32,13 +32,17 @@ public:
     void requireOpen() const;
 
     // Prepares (or takes from the cache) the statement for parsed text and values, binds
-    // the values and executes it. Throws DbError.
-    QSqlQuery& run(const ParsedSql& sql, const std::function<QVariant(int index)>& value);
+    // the values and executes it. A statement without parameters runs unprepared, so Qt
+    // never reads :names in it. Throws DbError.
+    std::shared_ptr<QSqlQuery> run(const ParsedSql& sql,
+                                   const std::function<QVariant(int index)>& value);
+    // Qt's Firebird statements keep the transaction they were prepared in: the cache is
+    // emptied whenever a transaction starts or ends.
     void clearCache();
     DbError error(const QSqlError& e, const QString& sql) const;
 
 private:
-    QSqlQuery& prepared(const QString& finalSql);
+    std::shared_ptr<QSqlQuery> prepared(const QString& finalSql);
     QHash<QString, std::shared_ptr<QSqlQuery>> cache_;
     std::deque<QString> order_;
 };

@@ -1,6 +1,7 @@
 #include "platform/data/DataSet.h"
 
 #include "platform/data/Abort.h"
+#include "platform/data/DataSetHooks.h"
 #include "platform/data/RecordStore.h"
 #include "platform/data/ValueCompare.h"
 
@@ -95,8 +96,8 @@ void TDataSet::bindFields() {
     int slot = int(fieldDefs_.size());
     for (TField* f : fieldList_) {
         if (f->FieldKind() == fkData && f->slot() < 0)
-            throw DbError(QStringLiteral("Campo '%1' não encontrado no resultado.")
-                              .arg(f->FieldName()));
+            throw DbError(
+                QStringLiteral("Campo '%1' não encontrado no resultado.").arg(f->FieldName()));
         if (f->Calculated())
             f->setSlot(slot++);
     }
@@ -108,6 +109,7 @@ void TDataSet::Open() {
         return;
     if (BeforeOpen)
         BeforeOpen(*this);
+    DataSetHooks::runBeforeOpen(*this);
     doOpen();
     bindFields();
     for (auto& r : store_->records)
@@ -216,7 +218,8 @@ void TDataSet::recalcAll() {
 }
 
 void TDataSet::rebuildView(bool keepPosition) {
-    Record* current = (keepPosition && cur_ >= 0 && cur_ < int(view_.size())) ? view_[cur_] : nullptr;
+    Record* current =
+        (keepPosition && cur_ >= 0 && cur_ < int(view_.size())) ? view_[cur_] : nullptr;
     view_.clear();
     view_.reserve(store_->records.size());
     for (auto& r : store_->records)
@@ -316,9 +319,15 @@ void TDataSet::Prior() {
     MoveBy(-1);
 }
 
-bool TDataSet::IsEmpty() const { return view_.empty() && state_ != dsInsert; }
-int TDataSet::RecordCount() const { return int(view_.size()); }
-int TDataSet::RecNo() const { return view_.empty() ? 0 : cur_ + 1; }
+bool TDataSet::IsEmpty() const {
+    return view_.empty() && state_ != dsInsert;
+}
+int TDataSet::RecordCount() const {
+    return int(view_.size());
+}
+int TDataSet::RecNo() const {
+    return view_.empty() ? 0 : cur_ + 1;
+}
 
 void TDataSet::setRecNo(int recNo) {
     CheckBrowseMode();
@@ -329,7 +338,9 @@ void TDataSet::setRecNo(int recNo) {
     notifyScroll();
 }
 
-void TDataSet::DisableControls() { ++disableCount_; }
+void TDataSet::DisableControls() {
+    ++disableCount_;
+}
 
 void TDataSet::EnableControls() {
     if (disableCount_ > 0 && --disableCount_ == 0) {

@@ -45,7 +45,7 @@ public:
     TField& AddField(const QString& name, TFieldType type, int size = 0, TFieldKind kind = fkData);
     const std::vector<TField*>& Fields() const { return fieldList_; }
     int FieldCount() const { return int(fieldList_.size()); }
-    TField* FindField(const QString& name) const; // case-insensitive; nullptr when absent
+    TField* FindField(const QString& name) const;   // case-insensitive; nullptr when absent
     TField& FieldByName(const QString& name) const; // throws DbError when absent
     QStringList FieldNames() const;
     // Several fields at once: "A;B" gives a list, one name gives the value itself.

@@ -2,6 +2,7 @@
 #include "platform/data/DataSet.h"
 
 #include "platform/data/Abort.h"
+#include "platform/data/DataSetHooks.h"
 #include "platform/data/RecordStore.h"
 #include "platform/data/ValueCompare.h"
 
@@ -42,9 +43,9 @@ QVariant TDataSet::valueAt(int row, const TField& f) const {
 QVariant TDataSet::oldFieldValue(const TField& f) const {
     if (f.slot() < 0)
         return QVariant();
-    const Record* rec = state_ == dsInsert ? nullptr
+    const Record* rec = state_ == dsInsert                        ? nullptr
                         : (cur_ >= 0 && cur_ < int(view_.size())) ? view_[size_t(cur_)]
-                                                                   : nullptr;
+                                                                  : nullptr;
     if (!rec)
         return QVariant();
     if (rec->original && size_t(f.slot()) < rec->original->size())
@@ -110,6 +111,7 @@ void TDataSet::Insert() {
     try {
         if (OnNewRecord)
             OnNewRecord(*this);
+        DataSetHooks::runNewRecord(*this);
     } catch (...) {
         editBuf_.clear();
         setState(dsBrowse);
@@ -191,9 +193,7 @@ void TDataSet::Post() {
             throw DbError(QStringLiteral("O campo '%1' deve ser informado.")
                               .arg(f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel));
     const bool inserting = state_ == dsInsert;
-    runGuarded(OnPostError, [&] {
-        doPost(editRec_, inserting ? ukInsert : ukModify, editBuf_);
-    });
+    runGuarded(OnPostError, [&] { doPost(editRec_, inserting ? ukInsert : ukModify, editBuf_); });
     Record* rec = editRec_;
     if (inserting) {
         rec = store_->add(std::move(editBuf_));

@@ -46,8 +46,7 @@ int TDataSet::findRecord(const QList<TField*>& fields, const QVariantList& value
     return -1;
 }
 
-bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues,
-                      TLocateOptions options) {
+bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options) {
     CheckBrowseMode();
     const auto fields = fieldsOf(keyFields);
     const int row = findRecord(fields, asList(keyValues, int(fields.size())), options);
@@ -203,7 +202,9 @@ void TDataSet::setRange(const QStringList& fields, const QVariantList& values) {
     }
 }
 
-void TDataSet::cancelRange() { setRange({}, {}); }
+void TDataSet::cancelRange() {
+    setRange({}, {});
+}
 
 bool TDataSet::acceptRecord(const Record* rec) {
     for (int i = 0; i < rangeFields_.size(); ++i) {

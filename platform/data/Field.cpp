@@ -2,6 +2,7 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Format.h"
 
 #include <QLocale>
 #include <cmath>
@@ -9,16 +10,37 @@
 namespace zalp {
 namespace {
 
+QString defaultFormat(const QString& pattern, const QVariant& v) {
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return FormatFloat(pattern, std::int64_t(v.toLongLong()));
+    case QMetaType::Double:
+        return FormatFloat(pattern, v.toDouble());
+    case QMetaType::QDate:
+        return FormatDateTime(pattern, v.toDate());
+    case QMetaType::QDateTime:
+        return FormatDateTime(pattern, v.toDateTime());
+    case QMetaType::QTime:
+        return FormatDateTime(pattern, QDateTime(QDate(1899, 12, 30), v.toTime()));
+    default:
+        if (v.metaType() == QMetaType::fromType<Currency>())
+            return FormatFloat(pattern, v.value<Currency>());
+        return v.toString();
+    }
+}
+
 TField::Formatter& formatterRef() {
-    static TField::Formatter f;
+    static TField::Formatter f = defaultFormat;
     return f;
 }
 
 QDateTime parseDateTime(const QString& s) {
     const QString t = s.trimmed();
-    for (const char* fmt : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "dd/MM/yyyy",
-                            "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd",
-                            "yyyyMMdd", "d/M/yyyy"}) {
+    for (const char* fmt :
+         {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "dd/MM/yyyy", "yyyy-MM-ddThh:mm:ss",
+          "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd", "yyyyMMdd", "d/M/yyyy"}) {
         const QDateTime dt = QDateTime::fromString(t, QLatin1String(fmt));
         if (dt.isValid())
             return dt;
@@ -55,9 +77,13 @@ QVariant TField::Value() const {
     return dataSet_->fieldValue(*this);
 }
 
-void TField::setValue(const QVariant& v) { dataSet_->setFieldValue(*this, v); }
+void TField::setValue(const QVariant& v) {
+    dataSet_->setFieldValue(*this, v);
+}
 
-QVariant TField::OldValue() const { return dataSet_->oldFieldValue(*this); }
+QVariant TField::OldValue() const {
+    return dataSet_->oldFieldValue(*this);
+}
 
 QVariant TField::coerce(const QVariant& v) const {
     if (v.isNull() || !v.isValid()) {
@@ -89,7 +115,7 @@ QVariant TField::coerce(const QVariant& v) const {
             return int(v.value<Currency>().rounded(0).units());
         bool ok = false;
         const int i = v.metaType().id() == QMetaType::QString ? v.toString().trimmed().toInt(&ok)
-                                                               : v.toInt(&ok);
+                                                              : v.toInt(&ok);
         if (!ok)
             throw fail();
         return i;
@@ -114,8 +140,8 @@ QVariant TField::coerce(const QVariant& v) const {
         if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Short ||
             id == QMetaType::UInt)
             return QVariant::fromValue(Currency(std::int64_t(v.toLongLong())));
-        QString text = id == QMetaType::Double ? QString::number(v.toDouble(), 'f', 6)
-                                               : v.toString();
+        QString text =
+            id == QMetaType::Double ? QString::number(v.toDouble(), 'f', 6) : v.toString();
         auto c = Currency::parse(text);
         if (!c)
             throw fail();
@@ -164,7 +190,7 @@ QVariant TField::coerce(const QVariant& v) const {
             return t;
         }
         return v.metaType().id() == QMetaType::QDateTime ? QVariant(v.toDateTime().time())
-                                                          : QVariant(v.toTime());
+                                                         : QVariant(v.toTime());
     case ftDateTime:
     case ftTimeStamp:
         if (v.metaType().id() == QMetaType::QString) {
@@ -281,7 +307,9 @@ QDateTime TField::AsDateTime() const {
     return v.toDateTime();
 }
 
-QDate TField::AsDate() const { return AsDateTime().date(); }
+QDate TField::AsDate() const {
+    return AsDateTime().date();
+}
 
 QTime TField::AsTime() const {
     const QVariant v = Value();
@@ -355,7 +383,11 @@ void TField::setText(const QString& text) {
         setAsString(text);
 }
 
-void TField::setFormatter(Formatter f) { formatterRef() = std::move(f); }
-const TField::Formatter& TField::formatter() { return formatterRef(); }
+void TField::setFormatter(Formatter f) {
+    formatterRef() = std::move(f);
+}
+const TField::Formatter& TField::formatter() {
+    return formatterRef();
+}
 
 } // namespace zalp

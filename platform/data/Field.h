@@ -107,8 +107,8 @@ public:
     std::function<void(TField&, QString& text, bool displayText)> OnGetText;
     std::function<void(TField&, const QString& text)> OnSetText;
 
-    // Formatting of DisplayFormat / EditFormat patterns (number and date patterns); set once
-    // by the formatting routines. Without it values are shown in plain pt-BR form.
+    // Formatting of DisplayFormat / EditFormat patterns; FormatFloat / FormatDateTime unless
+    // replaced.
     using Formatter = std::function<QString(const QString& pattern, const QVariant& value)>;
     static void setFormatter(Formatter f);
     static const Formatter& formatter();

@@ -10,6 +10,8 @@ FilterExpr FilterExpr::parse(const QString& text) {
     throw DbError(QStringLiteral("Filtro não suportado: %1").arg(text));
 }
 
-bool FilterExpr::matches(const TDataSet&) const { return true; }
+bool FilterExpr::matches(const TDataSet&) const {
+    return true;
+}
 
 } // namespace zalp::detail

@@ -32,8 +32,9 @@ detail::ConnectionPrivate& requireConnection(TFDConnection* conn) {
 qint64 TFDQuery::ExecSQL() {
     auto& d = requireConnection(conn_);
     const detail::ParsedSql parsed = detail::parseSql(sql_);
-    QSqlQuery& q = d.run(parsed, [&](int i) { return params_.valueOf(parsed.names[i]); });
-    rowsAffected_ = q.isSelect() ? 0 : qMax(0, q.numRowsAffected());
+    auto qp = d.run(parsed, [&](int i) { return params_.valueOf(parsed.names[i]); });
+    QSqlQuery& q = *qp;
+    rowsAffected_ = detail::countsRows(sql_) && !q.isSelect() ? qMax(0, q.numRowsAffected()) : 0;
     q.finish();
     return rowsAffected_;
 }
@@ -41,7 +42,8 @@ qint64 TFDQuery::ExecSQL() {
 void TFDQuery::doOpen() {
     auto& d = requireConnection(conn_);
     const detail::ParsedSql parsed = detail::parseSql(sql_);
-    QSqlQuery& q = d.run(parsed, [&](int i) { return params_.valueOf(parsed.names[i]); });
+    auto qp = d.run(parsed, [&](int i) { return params_.valueOf(parsed.names[i]); });
+    QSqlQuery& q = *qp;
     if (!q.isSelect()) {
         q.finish();
         throw DbError(QStringLiteral("O comando não retorna registros."));
@@ -50,7 +52,7 @@ void TFDQuery::doOpen() {
     const bool fb = d.firebird();
     const int n = rec.count();
     fieldDefs_.clear();
-    std::vector<TFieldType> types(size_t(n));
+    std::vector<TFieldType> types(static_cast<size_t>(n));
     std::vector<QSqlField> cols;
     cols.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -76,10 +78,15 @@ void TFDQuery::doOpen() {
     }
     std::vector<std::vector<QVariant>> rows;
     while (q.next()) {
-        std::vector<QVariant> row(size_t(n));
+        std::vector<QVariant> row(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             row[size_t(i)] = detail::fromDriverValue(q.value(i), cols[size_t(i)], types[size_t(i)]);
         rows.push_back(std::move(row));
+    }
+    if (q.lastError().isValid()) {
+        const DbError e = d.error(q.lastError(), sql_);
+        q.finish();
+        throw e;
     }
     q.finish();
     loadRows(std::move(rows));

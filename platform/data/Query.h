@@ -52,7 +52,8 @@ public:
 
 protected:
     void doOpen() override;
-    void doPost(detail::Record* rec, TUpdateKind kind, const std::vector<QVariant>& values) override;
+    void doPost(detail::Record* rec, TUpdateKind kind,
+                const std::vector<QVariant>& values) override;
     void doDelete(detail::Record* rec) override;
     bool keepsChangeLog() const override { return cachedUpdates_; }
 

@@ -32,11 +32,13 @@ QString statusText(const ISC_STATUS* status) {
 
 } // namespace
 
-QString databaseFileName(int exercise) { return QStringLiteral("ZALP%1.FDB").arg(exercise); }
+QString databaseFileName(int exercise) {
+    return QStringLiteral("ZALP%1.FDB").arg(exercise);
+}
 
 void createEmptyDatabase(const QString& path, const CreateOptions& options) {
-    const QString user = options.user.isEmpty() ? QString::fromLatin1(TFDConnection::DefaultUser)
-                                                : options.user;
+    const QString user =
+        options.user.isEmpty() ? QString::fromLatin1(TFDConnection::DefaultUser) : options.user;
     const QString pass = options.password.isEmpty()
                              ? QString::fromLatin1(TFDConnection::DefaultPassword)
                              : options.password;

@@ -1,9 +1,13 @@
 #include "platform/data/SqlText.h"
 
+#include <QRegularExpression>
+
 namespace zalp::detail {
 namespace {
 
-bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$'; }
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == '_' || c == '$';
+}
 
 // Index just past the keyword AS that opens an EXECUTE BLOCK body, or -1.
 int blockBodyStart(const QString& sql) {
@@ -29,6 +33,14 @@ QStringList ParsedSql::distinctNames() const {
 
 ParsedSql parseSql(const QString& sql) {
     ParsedSql out;
+    // Definitions take no parameters: the :names in a procedure or trigger body are its own.
+    static const QStringList ddl = {QStringLiteral("CREATE"), QStringLiteral("ALTER"),
+                                    QStringLiteral("RECREATE"), QStringLiteral("DROP")};
+    const QString head = sql.trimmed().section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
+    if (ddl.contains(head, Qt::CaseInsensitive)) {
+        out.pieces.append(sql);
+        return out;
+    }
     QString cur;
     const int n = sql.size();
     const bool block = blockBodyStart(sql) >= 0;
@@ -98,6 +110,12 @@ ParsedSql parseSql(const QString& sql) {
     }
     out.pieces.append(cur);
     return out;
+}
+
+bool countsRows(const QString& sql) {
+    const QString s = sql.trimmed().left(20).toUpper();
+    return s.startsWith(QLatin1String("INSERT")) || s.startsWith(QLatin1String("UPDATE")) ||
+           s.startsWith(QLatin1String("DELETE")) || s.startsWith(QLatin1String("MERGE"));
 }
 
 bool returnsRows(const QString& sql) {

@@ -21,5 +21,7 @@ struct ParsedSql {
 ParsedSql parseSql(const QString& sql);
 // True for a statement that returns rows (SELECT, WITH, EXECUTE BLOCK ... RETURNS ...).
 bool returnsRows(const QString& sql);
+// True for INSERT, UPDATE, DELETE, MERGE: the statements whose rows affected are counted.
+bool countsRows(const QString& sql);
 
 } // namespace zalp::detail

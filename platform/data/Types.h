@@ -31,7 +31,9 @@ enum TFieldType {
 };
 
 // True for the types held as zalp::Currency.
-constexpr bool isCurrencyType(TFieldType t) { return t == ftCurrency || t == ftBCD || t == ftFMTBcd; }
+constexpr bool isCurrencyType(TFieldType t) {
+    return t == ftCurrency || t == ftBCD || t == ftFMTBcd;
+}
 constexpr bool isIntegerType(TFieldType t) {
     return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint;
 }

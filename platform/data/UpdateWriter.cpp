@@ -8,6 +8,7 @@
 #include "platform/data/ValueCompare.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace zalp::detail {
 
@@ -19,8 +20,7 @@ QString UpdateWriter::tableFromSql(const QString& sql) {
 }
 
 void UpdateWriter::configure(TFDConnection* conn, TDataSet& ds, const QString& selectSql,
-                             const QString& tableName, const QString& keyFields,
-                             TUpdateMode mode) {
+                             const QString& tableName, const QString& keyFields, TUpdateMode mode) {
     conn_ = conn;
     ds_ = &ds;
     table_ = tableName.isEmpty() ? tableFromSql(selectSql) : tableName;
@@ -43,8 +43,8 @@ bool UpdateWriter::isKey(const TField& f) const {
 bool UpdateWriter::inWrite(const TField& f) const {
     if (f.FieldKind() != fkData || f.slot() < 0)
         return false;
-    if (!f.Origin.isEmpty() && f.Origin.section('.', 0, 0).compare(
-                                   QString(table_).remove('"'), Qt::CaseInsensitive) != 0)
+    if (!f.Origin.isEmpty() &&
+        f.Origin.section('.', 0, 0).compare(QString(table_).remove('"'), Qt::CaseInsensitive) != 0)
         return false;
     return true;
 }
@@ -106,9 +106,10 @@ void UpdateWriter::write(const RowChange& ch) {
             if (mode_ == upWhereAll)
                 use = key || (f->ProviderFlags & pfInWhere && !isBlobType(f->DataType()));
             else if (mode_ == upWhereChanged)
-                use = key || (f->ProviderFlags & pfInWhere && !isBlobType(f->DataType()) &&
-                              ch.kind == ukModify &&
-                              !(old[s].isNull() == values[s].isNull() && sameValue(old[s], values[s])));
+                use = key ||
+                      (f->ProviderFlags & pfInWhere && !isBlobType(f->DataType()) &&
+                       ch.kind == ukModify &&
+                       !(old[s].isNull() == values[s].isNull() && sameValue(old[s], values[s])));
             if (use)
                 whereFor(*f, old[s]);
         }
@@ -118,9 +119,11 @@ void UpdateWriter::write(const RowChange& ch) {
                               .arg(table_));
         if (ch.kind == ukModify)
             sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                      .arg(table_, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+                      .arg(table_, sets.join(QStringLiteral(", ")),
+                           where.join(QStringLiteral(" AND ")));
         else
-            sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_, where.join(QStringLiteral(" AND ")));
+            sql = QStringLiteral("DELETE FROM %1 WHERE %2")
+                      .arg(table_, where.join(QStringLiteral(" AND ")));
     }
     const qint64 rows = conn_->ExecSQL(sql, params);
     if (ch.kind != ukInsert && rows == 0)
@@ -216,9 +219,51 @@ int UpdateWriter::apply(int maxErrors) {
             conn_->Rollback();
         throw;
     }
+    std::vector<Record*> applied;
     for (Record* rec : done)
         if (rec)
+            applied.push_back(rec);
+    if (ownTx) {
+        for (Record* rec : applied)
             ds_->acceptChange(rec);
+        ds_->rebuildView(true);
+        return errors;
+    }
+    // In the caller's transaction: the rows leave the log when it commits and come back
+    // to it when it rolls back, so the log always matches the database.
+    std::vector<qint64> ids;
+    for (Record* rec : applied) {
+        rec->applied = true;
+        ids.push_back(rec->id);
+    }
+    if (!ids.empty()) {
+        std::shared_ptr<RecordStore> store = ds_->store();
+        TDataSet* ds = ds_;
+        QObject::connect(
+            conn_, &TFDConnection::transactionEnded, ds,
+            [store, ids, ds](bool committed) {
+                std::vector<Record*> recs;
+                for (auto& r : store->records)
+                    if (r->applied && std::find(ids.begin(), ids.end(), r->id) != ids.end())
+                        recs.push_back(r.get());
+                for (Record* r : recs) {
+                    if (!committed) {
+                        r->applied = false;
+                    } else if (r->status == usDeleted) {
+                        store->remove(r);
+                    } else {
+                        r->original.reset();
+                        r->status = usUnmodified;
+                        r->changeSeq = 0;
+                        r->applied = false;
+                    }
+                }
+                ++store->version;
+                if (ds->store() == store && ds->Active())
+                    ds->rebuildView(true);
+            },
+            Qt::SingleShotConnection);
+    }
     ds_->rebuildView(true);
     return errors;
 }

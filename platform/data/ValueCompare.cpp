@@ -21,10 +21,17 @@ bool isNumber(const QVariant& v) {
         return false;
     }
 }
-bool isInteger(const QVariant& v) { return isNumber(v) && v.metaType().id() != QMetaType::Double && v.metaType().id() != QMetaType::Float; }
-bool isMoney(const QVariant& v) { return v.metaType() == QMetaType::fromType<Currency>(); }
+bool isInteger(const QVariant& v) {
+    return isNumber(v) && v.metaType().id() != QMetaType::Double &&
+           v.metaType().id() != QMetaType::Float;
+}
+bool isMoney(const QVariant& v) {
+    return v.metaType() == QMetaType::fromType<Currency>();
+}
 
-template <typename T> int cmp(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+template <typename T> int cmp(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
 
 } // namespace
 
@@ -65,6 +72,8 @@ int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-bool sameValue(const QVariant& a, const QVariant& b) { return compareValues(a, b) == 0; }
+bool sameValue(const QVariant& a, const QVariant& b) {
+    return compareValues(a, b) == 0;
+}
 
 } // namespace zalp::detail

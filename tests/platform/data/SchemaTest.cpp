@@ -1,0 +1,67 @@
+#include "platform/data/Schema.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "tests/support/FreshDatabase.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace zalp;
+
+TEST(Schema, ScriptsAreResourcesInLayoutOrder) {
+    const QStringList names = schema::scriptNames("schema");
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_TRUE(names.first().endsWith("010-platform_data-schema.sql"))
+        << names.first().toStdString();
+    QStringList sorted = names;
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+    EXPECT_EQ(schema::databaseFileName(2025), "ZALP2025.FDB");
+}
+
+TEST(Schema, CreatesDatabaseWithPlatformProcedures) {
+    test::TempDir dir;
+    const QString path = dir.file(schema::databaseFileName(2026));
+    schema::createDatabase(path);
+    TFDConnection c;
+    c.setDatabase(path);
+    c.Open();
+    EXPECT_EQ(c.ExecSQLScalar("SELECT MON$SQL_DIALECT FROM MON$DATABASE").toInt(), 3);
+    EXPECT_EQ(c.ExecSQLScalar("SELECT MON$PAGE_SIZE FROM MON$DATABASE").toInt(), 8192);
+    EXPECT_EQ(c.ExecSQLScalar("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE").toString(),
+              "WIN1252");
+    // Creating over an existing file fails and keeps the file.
+    EXPECT_THROW(schema::createDatabase(path), DbError);
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST(Schema, GenPkGivesPerNameSequencesThatSurviveRollback) {
+    test::FreshDatabase db;
+    auto c = db.connect();
+    auto next = [&](const QString& name) {
+        return c->ExecSQLScalar("SELECT ID FROM GEN_PK(:N)", {{"N", name}}).toLongLong();
+    };
+    EXPECT_EQ(next("PREREC"), 1);
+    EXPECT_EQ(next("PREREC"), 2);
+    EXPECT_EQ(next("despes"), 1);
+    c->StartTransaction();
+    EXPECT_EQ(next("NOVA"), 1);
+    c->Rollback();
+    EXPECT_EQ(next("NOVA"), 2);
+    EXPECT_EQ(next("PREREC"), 3);
+    for (const char* bad : {"", "A B", "X'; DROP", "NOME_MUITO_LONGO_PARA_SEQUENCIA"})
+        EXPECT_THROW(next(bad), DbError) << bad;
+}
+
+TEST(Schema, SetContextoAndAddLog) {
+    test::FreshDatabase db;
+    auto c = db.connect();
+    c->ExecSQL("EXECUTE PROCEDURE SET_CONTEXTO('SESSION_LOG', 'N')");
+    EXPECT_EQ(
+        c->ExecSQLScalar("SELECT RDB$GET_CONTEXT('USER_SESSION', 'SESSION_LOG') FROM RDB$DATABASE")
+            .toString(),
+        "N");
+    EXPECT_NO_THROW(c->ExecSQL("EXECUTE PROCEDURE ADDLOG(:TEXTOLOG, 'MSG', NULL, -1)",
+                               {{"TEXTOLOG", "texto"}}));
+}
