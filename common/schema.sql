@@ -1,10 +1,7 @@
 -- Shared routines: the family key generator, the movement log and the AUDESP detail of an
 -- application code.
 
--- One sequence serves every table's key: a value is never handed out twice, so it is unique
--- within each table as well. The name tells which table asked (kept for the family's
--- programs that pass it).
-CREATE SEQUENCE GEN_PK_GERAL;
+-- The key generator GEN_PK (one sequence per name) is the data layer's (platform/data).
 
 -- Movement log written by GravaLogMovimento: who did what to which record, and when.
 CREATE TABLE LOG (
@@ -20,14 +17,6 @@ CREATE TABLE LOG (
 CREATE SEQUENCE GEN_LOG;
 
 SET TERM ^ ;
-
-CREATE PROCEDURE GEN_PK (NOME VARCHAR(63))
-RETURNS (ID BIGINT)
-AS
-BEGIN
-  ID = GEN_ID(GEN_PK_GERAL, 1);
-  SUSPEND;
-END^
 
 -- The AUDESP detail code of an application code (group, code, entity database): from 2027
 -- the detail has four digits; the code is written with leading zeros to that width.
