@@ -18,12 +18,34 @@ struct Pending {
     SysRef ref;
 };
 
+// Page numbers fill only the "0" and "#" of a format; everything else is literal text there
+// ("Pag. 00 de 00" keeps its full stop).
+QString pageNumber(const QString& fmt, int n) {
+    QString pattern;
+    QString literal;
+    auto flush = [&] {
+        if (!literal.isEmpty())
+            pattern += u'"' + literal + u'"';
+        literal.clear();
+    };
+    for (QChar c : fmt) {
+        if (c == u'0' || c == u'#') {
+            flush();
+            pattern += c;
+        } else if (c != u'"') {
+            literal += c;
+        }
+    }
+    flush();
+    return FormatFloat(pattern, n);
+}
+
 QString pageText(const SysRef& ref, int page, int count) {
     switch (ref.type) {
     case TppVarType::PageNo:
-        return ref.format.isEmpty() ? QString::number(page) : FormatFloat(ref.format, page);
+        return ref.format.isEmpty() ? QString::number(page) : pageNumber(ref.format, page);
     case TppVarType::PageCount:
-        return ref.format.isEmpty() ? QString::number(count) : FormatFloat(ref.format, count);
+        return ref.format.isEmpty() ? QString::number(count) : pageNumber(ref.format, count);
     case TppVarType::PageSetDesc: {
         if (ref.format.isEmpty())
             return QStringLiteral("Página %1 de %2").arg(page).arg(count);
@@ -34,8 +56,8 @@ QString pageText(const SysRef& ref, int page, int count) {
             return ref.format;
         const int cut = m.capturedEnd();
         if (!digits.match(ref.format, cut).hasMatch())
-            return FormatFloat(ref.format, page);
-        return FormatFloat(ref.format.left(cut), page) + FormatFloat(ref.format.mid(cut), count);
+            return pageNumber(ref.format, page);
+        return pageNumber(ref.format.left(cut), page) + pageNumber(ref.format.mid(cut), count);
     }
     default:
         return {};
