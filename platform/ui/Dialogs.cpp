@@ -2,6 +2,8 @@
 #include "platform/ui/HtmlMessageDialog.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -19,6 +21,11 @@ const TMsgDlgBtn kOrder[] = {mbYes,    mbNo,  mbOK,      mbCancel,   mbAbort, mb
 class QtDialogService : public DialogService {
 public:
     DialogAnswer show(const DialogRequest& r) override {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            // Nobody can answer: log the message and take the default button.
+            qWarning().noquote() << "dialog (" << MsgTypeTitle(r.type) << "):" << r.text;
+            return {ButtonResult(effectiveDefault(r)), false};
+        }
         if (r.kind == DialogRequest::Html) {
             HtmlMessageDialog dlg(r, QApplication::activeWindow());
             armTimeout(&dlg, r, [&dlg, &r] {

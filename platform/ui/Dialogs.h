@@ -12,7 +12,9 @@
 // text, offers an acknowledgement check box that must be ticked before OK/Yes, and a
 // "Copiar mensagem" link that copies the plain text to the clipboard). Tests install
 // ScriptedDialogs (platform/ui/ScriptedDialogs.h), which answers from a script and records
-// every request, so each message can be asserted by its text.
+// every request, so each message can be asserted by its text. On the offscreen platform
+// with no service installed, a message is logged and answered with its default button, so
+// an unattended run never blocks.
 //
 // Message types: mtWarning 0, mtError 1, mtInformation 2, mtConfirmation 3, mtCustom 4.
 // Buttons are flags; the answer is the TModalResult value of the pressed button.

@@ -1,4 +1,5 @@
 #include "platform/ui/Form.h"
+#include "platform/ui/Focus.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -78,6 +79,10 @@ TForm::TForm(QWidget* parent, const QString& name) : QDialog(parent) {
 
 TForm::~TForm() {
     Screen::removeForm(this);
+}
+
+FocusController* TForm::Focus() {
+    return FocusController::of(this);
 }
 
 QString TForm::FormClassName() const {

@@ -33,6 +33,10 @@ class QMdiArea;
 class QAbstractButton;
 
 namespace zalp {
+class FocusController;
+}
+
+namespace zalp {
 
 enum TModalResult : int {
     mrNone = 0,
@@ -99,6 +103,9 @@ public:
     // only a title bar. Returns the sub-window.
     QMdiSubWindow* ShowAsMdiChild(QMdiArea* area, bool maximised = true,
                                   bool noBorderIcons = false);
+
+    // The form's keyboard and focus behaviour (Enter moves on, Esc, field exits): Focus.h.
+    FocusController* Focus();
 
     template <class T = QWidget> T* FindComponent(const QString& name) const {
         return findChild<T*>(name);

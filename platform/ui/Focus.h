@@ -1,0 +1,85 @@
+#pragma once
+// Keyboard and focus behaviour of a form.
+//
+//   auto* fc = FocusController::of(form);     // one per form, created on first use
+//   fc->OnExit(DBEdit1, [&] { if (!dm.FuncaoExit()) Abort(); });  // EAbort keeps the focus
+//   fc->OnEnter(DBPercen, [&] { ... });
+//   fc->setEscapeButtons({BtnCancel, BtnSair}); // Esc clicks the first enabled, visible one
+//   fc->setNavigation(DBESFERA, FocusController::NavEnter);   // per control
+//
+// Enter and the Down arrow move to the next control in tab order, Up to the previous one
+// (line edits, combos and check boxes by default; memos and grids keep their keys; Enter
+// on a button clicks it). A combo with its list open keeps its keys.
+//
+// Exit handlers run when the focus moves from the control to another control of the same
+// form (not when another window, such as a dialog, takes the focus). They run queued,
+// after the focus change has finished, so they may open a modal picker safely. A
+// data-aware control first writes its field (UpdateRecord). Throwing zalp::EAbort vetoes
+// the exit silently: the focus goes back and the text is selected; any other exception is
+// shown through ExceptionHandler() and also keeps the focus. Focus moves made by a running
+// handler do not start new exit checks.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <exception>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+class QWidget;
+class QAbstractButton;
+
+namespace zalp {
+
+class FocusController : public QObject {
+    Q_OBJECT
+public:
+    enum NavKeys : unsigned { NavNone = 0, NavEnter = 1, NavDown = 2, NavUp = 4, NavAll = 7 };
+
+    explicit FocusController(QWidget* root);
+    ~FocusController() override;
+    static FocusController* of(QWidget* root);
+
+    void OnExit(QWidget* w, std::function<void()> handler);
+    void OnEnter(QWidget* w, std::function<void()> handler);
+    void setNavigation(QWidget* w, unsigned keys);
+    void setEscapeButtons(const QList<QAbstractButton*>& buttons);
+    void setEscapeIgnored(QWidget* w, bool ignored = true);
+
+    // Moves the focus to the next (previous) control that can take it; false when none.
+    bool FocusNext(bool forward = true);
+    // Writes the focused data-aware control into its field.
+    void UpdateRecord();
+    bool CheckPending() const { return !queue_.empty() || running_; }
+
+    // Shows an exception that is not a silent abort (default: an error message dialog
+    // with the exception text). The core replaces it with its error advice.
+    static std::function<void(const std::exception&)>& ExceptionHandler();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool inRoot(const QWidget* w) const;
+    unsigned navigationOf(QWidget* w) const;
+    bool canFocus(QWidget* w) const;
+    void onFocusChanged(QWidget* old, QWidget* now);
+    void runQueue();
+    void veto(QWidget* w);
+
+    QPointer<QWidget> root_;
+    std::map<QWidget*, std::function<void()>> exit_, enter_;
+    std::map<QWidget*, unsigned> nav_;
+    std::set<QWidget*> escIgnored_;
+    QList<QPointer<QAbstractButton>> escButtons_;
+    struct Move {
+        QPointer<QWidget> from, to;
+    };
+    std::vector<Move> queue_;
+    bool running_ = false;
+    bool restoring_ = false;
+};
+
+} // namespace zalp
