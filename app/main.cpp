@@ -1,12 +1,7 @@
-#include <QApplication>
-#include <QLabel>
+// Zideduzod: municipal budgeting. Started by the family launcher (or scripts/run.sh, which
+// plays it for the demo profile).
+#include "core/Programa.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("ZIDEDUZOD");
-    QLabel label("Zideduzod");
-    label.show();
-    if (qEnvironmentVariableIsSet("ZALP_QUIT_AFTER_START"))
-        return 0;
-    return app.exec();
+    return zalp::core::ExecutaPrograma(argc, argv);
 }

@@ -1,0 +1,173 @@
+#include "core/DataSets.h"
+
+#include "core/Dm.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#if __has_include("platform/data/ClientDataSet.h")
+#include "platform/data/ClientDataSet.h"
+#define ZALP_HAS_CDS 1
+#endif
+
+#include <stdexcept>
+
+namespace zalp::core {
+
+namespace {
+using T = TipoDataSet;
+using C = ConexaoDataSet;
+} // namespace
+
+const std::vector<DescritorDataSet>& DescritoresDataSets() {
+    static const std::vector<DescritorDataSet> d = {
+        // Scratch queries and client data sets on the current year's database.
+        {"QrAtualiza", T::Query, C::Atual, "", "", ""},
+        {"QRAUX", T::Query, C::Atual, "", "", ""},
+        {"QryAux", T::Query, C::Atual, "", "", ""},
+        {"QryAux1", T::Query, C::Atual, "", "", ""},
+        {"qraux1", T::Query, C::Atual, "", "", ""},
+        {"Qraux2", T::Query, C::Atual, "", "", ""},
+        {"SqlAuxiliar", T::Query, C::Atual, "", "", ""},
+        {"sqlAuxiliar3", T::Query, C::Atual, "", "", ""},
+        {"CDSAUX", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CDSAUX2", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsAuxiliar", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsAuxiliar1", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsAuxiliar3", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsAuxiliar4", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsAtualiza", T::ClientDataSet, C::Atual, "", "", ""},
+        // On the other year's database.
+        {"QRAUX_ANT", T::Query, C::Anterior, "", "", ""},
+        {"QRAUX_ANT3", T::Query, C::Anterior, "", "", ""},
+        {"QRATUALIZA_ANT", T::Query, C::Anterior, "", "", ""},
+        {"qrAtualAnt", T::Query, C::Anterior, "", "", ""},
+        {"QRAUX_ANT2", T::ClientDataSet, C::Anterior, "", "", ""},
+        {"CDSAUXANT", T::ClientDataSet, C::Anterior, "", "", ""},
+        {"cds_qratualAnt", T::ClientDataSet, C::Anterior, "", "", ""},
+        // On the audit court's chart bases.
+        {"CdsPcasp", T::Query, C::PCASP, "", "", ""},
+        {"qratualiza_econtas", T::ClientDataSet, C::Plano, "", "PLANO_TCE", ""},
+        // Fixed data sets.
+        {"qrLogo", T::Query, C::Atual, "select * from logo", "LOGO", "PK_LOGO"},
+        {"cdsLogo", T::ClientDataSet, C::Atual, "select * from LOGO", "LOGO", "PK_LOGO"},
+        {"CdsCliente", T::ClientDataSet, C::Atual, "select * from CADCLI", "CADCLI", "DB"},
+        {"sqlCliente", T::Query, C::Atual,
+         "SELECT C.*, E.NOME AS ENTIDADENOME, E.ENDERECO, E.BAIRRO FROM CADCLI C "
+         "LEFT JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA AND E.DB = C.DB",
+         "", ""},
+        {"cdsEmpresa", T::ClientDataSet, C::Atual, "select * from TABEMPRESA", "TABEMPRESA",
+         "PK_TABEMPRESA"},
+        {"Cdsparamorc", T::ClientDataSet, C::Atual, "", "PARAMORC", ""},
+        {"cdsdotac", T::ClientDataSet, C::Atual, "select DOTACAO, EXECUCAO from PARAMORC", "", ""},
+        {"cdsparamorcVinc", T::ClientDataSet, C::Atual, "", "PARAMORC", ""},
+        {"CDSFUNDOS", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsCadCidade", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsTipoADM", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsCatec", T::ClientDataSet, C::Atual, "", "TABCATEC", "PK_TABCATEC"},
+        {"CdsCatecSub", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsCatego", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsTabGrupo", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsModali", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsElemento", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsEvGru", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsEvCod", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsVinCod", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsVinGru", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsRecTab", T::ClientDataSet, C::Atual, "", "RECTAB", "PK_RECTAB"},
+        {"Cdsrecorc", T::ClientDataSet, C::Atual, "", "RECORC", "PK_RECORC"},
+        {"CdsRecOrcCons", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsDesOrc", T::ClientDataSet, C::Atual, "", "DESORC", "PK_DESORC"},
+        {"cdsDesorcCons", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsPoder", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsOrgao", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsUnidade", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsFuncao", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsSubFun", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsPrograma", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsProjAtiv", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsAcao", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsCPF", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsCPF_Adit", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsConsorcio", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsConsorcioPrest", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsConsorcioPrestD", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsConsorcioFicha", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsDesfor", T::ClientDataSet, C::Atual, "select * from DESFOR where CODIF = :Codigo",
+         "DESFOR", "CODIF"},
+        {"CDSCONPLA_TCE", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CDSCONPLA_PCASP", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsTabUnid_Ant", T::ClientDataSet, C::Anterior, "", "", ""},
+        {"cdsConplaTCE_Ant", T::ClientDataSet, C::Anterior, "", "", ""},
+        {"CdsClass", T::ClientDataSet, C::Atual, "", "", ""},
+        {"CdsClassBalcoTCE", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsTCEMS_NOTA_EXPL", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsLookTCEMS_NOTA_EXPL", T::ClientDataSet, C::Atual, "", "", ""},
+        {"DSTABWEB", T::ClientDataSet, C::Atual, "", "", ""},
+        {"cdsInfoEntidadeSelec", T::ClientDataSet, C::Atual, "", "", ""},
+        {"QRLOG", T::Query, C::Atual, "", "", ""},
+    };
+    return d;
+}
+
+DataSetsDM::DataSetsDM(TDM& dm) : dm_(dm) {}
+DataSetsDM::~DataSetsDM() = default;
+
+TFDConnection* DataSetsDM::conexao(ConexaoDataSet c) const {
+    switch (c) {
+    case C::Atual:
+        return dm_.Conexao;
+    case C::Anterior:
+        return dm_.ConexaoAnt;
+    case C::PCASP:
+        return dm_.ConexaoPCASP;
+    case C::Plano:
+        return dm_.plano;
+    }
+    return dm_.Conexao;
+}
+
+bool DataSetsDM::Criado(const QString& nome) const {
+    return criados_.count(nome.toUpper()) > 0;
+}
+
+TDataSet& DataSetsDM::Obtem(const QString& nome) {
+    const QString chave = nome.toUpper();
+    if (auto it = criados_.find(chave); it != criados_.end())
+        return *it->second;
+    for (const DescritorDataSet& d : DescritoresDataSets()) {
+        if (QString::fromLatin1(d.nome).toUpper() != chave)
+            continue;
+        std::unique_ptr<TDataSet> ds;
+        if (d.tipo == T::Query) {
+            auto q = std::make_unique<TFDQuery>();
+            q->setConnection(conexao(d.conexao));
+            if (*d.sql)
+                q->setSQL(QString::fromUtf8(d.sql));
+            q->UpdateTableName = QString::fromLatin1(d.tabela);
+            q->KeyFields = QString::fromLatin1(d.chave);
+            ds = std::move(q);
+        } else {
+#ifdef ZALP_HAS_CDS
+            ds = CriaClientDataSet(conexao(d.conexao), d);
+#else
+            throw std::out_of_range("client data sets are not available: " + nome.toStdString());
+#endif
+        }
+        ds->setObjectName(QString::fromLatin1(d.nome));
+        if (*d.tabela)
+            ds->setProperty("TabelaPK", QString::fromLatin1(d.tabela));
+        TDataSet& ref = *ds;
+        criados_.emplace(chave, std::move(ds));
+        return ref;
+    }
+    throw std::out_of_range("no shared data set named " + nome.toStdString());
+}
+
+TFDQuery& DataSetsDM::Query(const QString& nome) {
+    auto* q = qobject_cast<TFDQuery*>(&Obtem(nome));
+    if (!q)
+        throw std::out_of_range("not a query: " + nome.toStdString());
+    return *q;
+}
+
+} // namespace zalp::core
