@@ -4,7 +4,6 @@
 #include "common/Contexto.h"
 #include "common/Erros.h"
 #include "common/Mensagens.h"
-#include "platform/data/ClientDataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
@@ -61,7 +60,7 @@ template <class DS> bool gravaComTransacao(TFDConnection& conexao, DS& ds) {
     }
 }
 
-bool aplica(TFDConnection& conexao, TClientDataSet& ds, int maxErros) {
+template <class DS> bool aplica(TFDConnection& conexao, DS& ds, int maxErros) {
     try {
         postaPendente(ds);
         if (!conexao.InTransaction())
@@ -80,18 +79,18 @@ bool aplica(TFDConnection& conexao, TClientDataSet& ds, int maxErros) {
 
 } // namespace
 
-bool GravaComTransacao(TFDConnection& conexao, TClientDataSet& ds) {
-    return gravaComTransacao(conexao, ds);
-}
 bool GravaComTransacao(TFDConnection& conexao, TFDQuery& ds) {
     return gravaComTransacao(conexao, ds);
 }
 
-bool AplicaAlteracoesPendentes(TFDConnection& conexao, TClientDataSet& ds) {
-    return aplica(conexao, ds, -1);
+bool AplicaAlteracoesPendentes(TFDConnection& conexao, TFDQuery& ds) {
+    // Stops at the first refused row: the apply then undoes its own writes and leaves every
+    // change in the log. Letting it go on would take the rows it wrote out of the log, and the
+    // rollback that follows would lose them.
+    return aplica(conexao, ds, 0);
 }
 
-bool AplicaAtualizacoes(TFDConnection& conexao, TClientDataSet& ds) {
+bool AplicaAtualizacoes(TFDConnection& conexao, TFDQuery& ds) {
     return aplica(conexao, ds, 0);
 }
 
@@ -126,14 +125,13 @@ int InsereRegistrosEmLote(TFDConnection& conexao, TDataSet& ds, int linhas, cons
         q.setSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                      .arg(tabela, nomes.join(QStringLiteral(", ")),
                           parametros.join(QStringLiteral(", "))));
-        q.Prepare();
         if (propria)
             conexao.StartTransaction();
         ds.DisableControls();
-        const TBookmark marca = ds.GetBookmark();
+        const TDataSet::TBookmark marca = ds.GetBookmark();
         struct Restaura {
             TDataSet& ds;
-            TBookmark marca;
+            TDataSet::TBookmark marca;
             ~Restaura() {
                 try {
                     if (ds.BookmarkValid(marca))

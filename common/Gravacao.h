@@ -16,16 +16,15 @@ class TClientDataSet;
 // applies every change with no error tolerated and commits. A refused row (reported by the
 // data set's own error events) rolls back and gives false. An exception shows "O seguinte erro
 // ocorreu:" with its message, rolls back and is raised again.
-bool GravaComTransacao(TFDConnection& conexao, TClientDataSet& ds);
 bool GravaComTransacao(TFDConnection& conexao, TFDQuery& ds);
 
 // Posts a pending insert or edit; starts a transaction when none is open; applies the pending
-// changes (no error limit, every row tried). Any refused row: rollback, false. Otherwise
-// commit, true (also when nothing was pending). The commit and the rollback cover everything
-// pending on the connection. Exceptions roll back and pass on.
-bool AplicaAlteracoesPendentes(TFDConnection& conexao, TClientDataSet& ds);
+// changes. A refused row (reported by the data set's error event): rollback, false, and every
+// change stays pending. Otherwise commit, true (also when nothing was pending). The commit and
+// the rollback cover everything pending on the connection. Exceptions roll back and pass on.
+bool AplicaAlteracoesPendentes(TFDConnection& conexao, TFDQuery& ds);
 // The same, stopping at the first refused row.
-bool AplicaAtualizacoes(TFDConnection& conexao, TClientDataSet& ds);
+bool AplicaAtualizacoes(TFDConnection& conexao, TFDQuery& ds);
 
 // Inserts the first `linhas` rows of the data set into the table with one prepared statement
 // ("INSERT INTO table (fields) VALUES (:fields)", null values left null) in one transaction.

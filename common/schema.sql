@@ -1,6 +1,4 @@
--- Shared routines: the family key generator, the movement log and the AUDESP detail of an
--- application code.
-
+-- Shared routines: the movement log and the AUDESP detail of an application code.
 -- The key generator GEN_PK (one sequence per name) is the data layer's (platform/data).
 
 -- Movement log written by GravaLogMovimento: who did what to which record, and when.

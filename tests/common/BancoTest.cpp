@@ -1,0 +1,248 @@
+// The shared routines against a real database: each test on its own copy of the template.
+#include "common/Aguarde.h"
+#include "common/Chaves.h"
+#include "common/Conexao.h"
+#include "common/Consultas.h"
+#include "common/Contexto.h"
+#include "common/Erros.h"
+#include "common/Gravacao.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Query.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "tests/support/FreshDatabase.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace zalp;
+
+namespace {
+
+class Banco : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conn = db.connect();
+        DefineConexaoPrincipal([this] { return conn.get(); });
+        DefineProvedorContextoCliente([] {
+            ContextoCliente c;
+            c.exercicio = 2026;
+            c.estado = "SP";
+            c.db = 901;
+            c.usuario = "MARIA";
+            c.existe = true;
+            return c;
+        });
+    }
+    void TearDown() override {
+        DefineConexaoPrincipal({});
+        DefineProvedorContextoCliente({});
+    }
+    qint64 conta(const QString& sql) { return conn->ExecSQLScalar(sql).toLongLong(); }
+    void insereEmpresa(int pk, int dbNum, int empresa, const QString& nome) {
+        conn->ExecSQL("INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME) "
+                      "VALUES (:PK, :DB, :E, :N)",
+                      {{"PK", pk}, {"DB", dbNum}, {"E", empresa}, {"N", nome}});
+    }
+    // A cached-updates query over the entity register of one database number.
+    std::unique_ptr<TFDQuery> empresas(int dbNum) {
+        auto q = std::make_unique<TFDQuery>();
+        q->setConnection(conn.get());
+        q->setSQL("SELECT PK_TABEMPRESA, DB, EMPRESA, NOME FROM TABEMPRESA WHERE DB = :DB "
+                  "ORDER BY EMPRESA");
+        q->ParamByName("DB").setValue(dbNum);
+        q->setCachedUpdates(true);
+        q->KeyFields = "PK_TABEMPRESA";
+        q->Open();
+        return q;
+    }
+    void novaEmpresa(TFDQuery& q, int pk, int dbNum, int empresa, const QString& nome) {
+        q.Append();
+        q.FieldByName("PK_TABEMPRESA").setValue(pk);
+        q.FieldByName("DB").setValue(dbNum);
+        q.FieldByName("EMPRESA").setValue(empresa);
+        q.FieldByName("NOME").setValue(nome);
+        q.Post();
+    }
+
+    test::FreshDatabase db;
+    std::unique_ptr<TFDConnection> conn;
+    ScriptedDialogs dlg;
+};
+
+} // namespace
+
+TEST_F(Banco, GeraPKNoBancoReal) {
+    const qint64 a = GeraPK("PREREC");
+    const qint64 b = GeraPK(*conn, "PREREC");
+    const qint64 c = GeraPK("DESORC");
+    EXPECT_GT(a, 0);
+    EXPECT_GT(b, a);
+    EXPECT_GT(c, 0);
+    // A name the generator refuses comes back with the routine's own message.
+    try {
+        GeraPK("O'NOME; DROP TABLE LOG");
+        FAIL() << "GeraPK should refuse the name";
+    } catch (const ERotinaErro& e) {
+        EXPECT_TRUE(e.mensagem().startsWith("Erro ao retornar o Sequence!\rErro: "))
+            << e.mensagem().toStdString();
+        EXPECT_GT(e.mensagem().size(), QString("Erro ao retornar o Sequence!\rErro: ").size());
+    }
+    EXPECT_GT(conta("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'LOG'"), 0);
+}
+
+TEST_F(Banco, ExecutaSQLDevolveOErro) {
+    TFDQuery q;
+    q.setConnection(conn.get());
+    EXPECT_TRUE(ExecutaSQL(q, "  select count(*) as N from RDB$DATABASE  "));
+    EXPECT_TRUE(q.Active());
+    EXPECT_EQ(q.FieldByName("N").AsInteger(), 1);
+    insereEmpresa(9001, 901, 5, "A");
+    EXPECT_TRUE(ExecutaSQL(q, "UPDATE TABEMPRESA SET NOME = 'B' WHERE PK_TABEMPRESA = 9001"));
+    EXPECT_FALSE(q.Active());
+    QString erro;
+    EXPECT_FALSE(ExecutaSQL(q, "UPDATE TABELA_QUE_NAO_EXISTE SET X = 1", &erro));
+    EXPECT_FALSE(q.Active());
+    EXPECT_FALSE(erro.isEmpty());
+    ASSERT_EQ(dlg.shown().size(), 1u);
+    EXPECT_TRUE(dlg.texts().first().startsWith("Erro: \r\r"));
+    EXPECT_EQ(dlg.last().type, mtInformation);
+}
+
+TEST_F(Banco, GravaComTransacaoConfirma) {
+    auto q = empresas(901);
+    novaEmpresa(*q, 9001, 901, 1, "PREFEITURA");
+    novaEmpresa(*q, 9002, 901, 2, "CAMARA");
+    EXPECT_TRUE(GravaComTransacao(*conn, *q));
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(q->ChangeCount(), 0);
+    auto outra = db.connect(); // another connection sees the committed rows
+    EXPECT_EQ(outra->ExecSQLScalar("SELECT COUNT(*) FROM TABEMPRESA WHERE DB = 901").toInt(), 2);
+}
+
+TEST_F(Banco, GravaComTransacaoDesfazQuandoUmaLinhaERecusada) {
+    insereEmpresa(9001, 901, 1, "PREFEITURA");
+    auto q = empresas(901);
+    novaEmpresa(*q, 9002, 901, 2, "CAMARA");
+    novaEmpresa(*q, 9003, 901, 1, "DUPLICADA"); // same DB and EMPRESA: refused
+    EXPECT_FALSE(GravaComTransacao(*conn, *q));
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABEMPRESA WHERE DB = 901"), 1);
+    EXPECT_EQ(q->ChangeCount(), 2); // nothing was lost from the change log
+}
+
+TEST_F(Banco, GravaComTransacaoErroMostraERepassa) {
+    auto q = empresas(901);
+    q->BeforePost = [](TDataSet&) { throw std::runtime_error("campo obrigatório"); };
+    q->Append();
+    q->FieldByName("PK_TABEMPRESA").setValue(9001);
+    EXPECT_THROW(GravaComTransacao(*conn, *q), std::runtime_error);
+    EXPECT_FALSE(conn->InTransaction());
+    ASSERT_FALSE(dlg.shown().empty());
+    EXPECT_EQ(dlg.texts().last(), "O seguinte erro ocorreu:\rcampo obrigatório");
+}
+
+TEST_F(Banco, AplicaAlteracoesPendentes) {
+    auto q = empresas(901);
+    EXPECT_TRUE(AplicaAlteracoesPendentes(*conn, *q)); // nothing pending: commits, true
+    EXPECT_FALSE(conn->InTransaction());
+    novaEmpresa(*q, 9001, 901, 1, "PREFEITURA");
+    q->Append(); // a pending insert is posted first
+    q->FieldByName("PK_TABEMPRESA").setValue(9002);
+    q->FieldByName("DB").setValue(901);
+    q->FieldByName("EMPRESA").setValue(2);
+    EXPECT_TRUE(AplicaAlteracoesPendentes(*conn, *q));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABEMPRESA WHERE DB = 901"), 2);
+
+    novaEmpresa(*q, 9003, 901, 3, "FUNDO");
+    novaEmpresa(*q, 9004, 901, 1, "DUPLICADA");
+    EXPECT_FALSE(AplicaAlteracoesPendentes(*conn, *q));
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABEMPRESA WHERE DB = 901"), 2);
+    EXPECT_EQ(q->ChangeCount(), 2);
+    EXPECT_FALSE(AplicaAtualizacoes(*conn, *q));
+    EXPECT_FALSE(conn->InTransaction());
+}
+
+TEST_F(Banco, InsereRegistrosEmLoteUmaTransacao) {
+    for (int i = 1; i <= 3; ++i)
+        insereEmpresa(9000 + i, 901, i, QString("ENTIDADE %1").arg(i));
+    TFDQuery origem;
+    origem.setConnection(conn.get());
+    origem.setSQL(
+        "SELECT PK_TABEMPRESA + 100 AS PK_TABEMPRESA, 902 AS DB, EMPRESA, NOME, "
+        "CAST(NULL AS VARCHAR(20)) AS CNPJ FROM TABEMPRESA WHERE DB = 901 ORDER BY EMPRESA");
+    origem.Open();
+    EXPECT_EQ(InsereRegistrosEmLote(*conn, origem, 3, "TABEMPRESA"), 0);
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABEMPRESA WHERE DB = 902 AND CNPJ IS NULL"), 3);
+    EXPECT_TRUE(dlg.shown().empty());
+
+    // The first row is new, the second repeats a key: nothing of the batch is kept.
+    TFDQuery falha;
+    falha.setConnection(conn.get());
+    falha.setSQL(
+        "SELECT CASE WHEN EMPRESA = 1 THEN PK_TABEMPRESA + 500 ELSE PK_TABEMPRESA + "
+        "100 END AS PK_TABEMPRESA, 903 AS DB, EMPRESA, NOME FROM TABEMPRESA WHERE DB = 901 "
+        "ORDER BY EMPRESA");
+    falha.Open();
+    EXPECT_EQ(InsereRegistrosEmLote(*conn, falha, 3, "TABEMPRESA"), -1);
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABEMPRESA WHERE DB = 903"), 0);
+    ASSERT_EQ(dlg.shown().size(), 1u);
+    EXPECT_TRUE(dlg.texts().first().startsWith("Erro ao tentar salvar o registro!!!\r"));
+    EXPECT_EQ(InsereRegistrosEmLote(*conn, origem, 3, "TABEMPRESA (X) VALUES (1); --"), -1);
+}
+
+TEST_F(Banco, CopiaRegistrosEOrdena) {
+    insereEmpresa(9001, 901, 1, "PREFEITURA");
+    insereEmpresa(9002, 901, 2, "CAMARA");
+    TFDQuery origem;
+    origem.setConnection(conn.get());
+    origem.setSQL("SELECT PK_TABEMPRESA + 10 AS PK_TABEMPRESA, 904 AS DB, EMPRESA, NOME FROM "
+                  "TABEMPRESA WHERE DB = 901");
+    auto destino = empresas(904);
+    CopiaRegistros(origem, *destino, {"PK_TABEMPRESA", "EMPRESA", "db"});
+    ASSERT_EQ(destino->RecordCount(), 2);
+    destino->First();
+    EXPECT_TRUE(destino->FieldByName("NOME").IsNull()); // not in the list
+    EXPECT_EQ(destino->FieldByName("PK_TABEMPRESA").AsInteger() % 100, 11);
+    OrdenaDataSetPorCampo(*destino, "EMPRESA");
+    destino->First();
+    EXPECT_EQ(destino->FieldByName("EMPRESA").AsInteger(), 1);
+    OrdenaDataSetPorCampo(*destino, "EMPRESA");
+    destino->First();
+    EXPECT_EQ(destino->FieldByName("EMPRESA").AsInteger(), 2);
+    OrdenaDataSetPorCampo(*destino, "EMPRESA");
+    destino->First();
+    EXPECT_EQ(destino->FieldByName("EMPRESA").AsInteger(), 1);
+}
+
+TEST_F(Banco, GravaLogMovimento) {
+    GravaLogMovimento(*conn, "I", "FORNECEDOR", "123");
+    TFDQuery q;
+    q.setConnection(conn.get());
+    GravaLogMovimento(q, "e", "LOGO", "7");
+    q.setSQL("SELECT USUARIO, ACAO, TIPO, CODIGO, DATA, HORA FROM LOG ORDER BY PK_LOG");
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 2);
+    EXPECT_EQ(q.FieldByName("USUARIO").AsString(), "MARIA");
+    EXPECT_EQ(q.FieldByName("ACAO").AsString(), "INCLUIU ");
+    EXPECT_EQ(q.FieldByName("TIPO").AsString(), "FORNECEDOR");
+    EXPECT_EQ(q.FieldByName("CODIGO").AsString(), "123");
+    EXPECT_FALSE(q.FieldByName("DATA").IsNull());
+    q.Next();
+    EXPECT_EQ(q.FieldByName("ACAO").AsString(), "EXCLUIU ");
+}
+
+TEST_F(Banco, TWaitComConexaoPropriaNaTarefa) {
+    const QString caminho = db.path();
+    TWait("Gravando...").Start([caminho] {
+        TFDConnection propria; // the worker's own connection
+        propria.setDatabase(caminho);
+        propria.Open();
+        propria.ExecSQL("INSERT INTO LOG (USUARIO, ACAO) VALUES ('TAREFA', 'EXECUTOU')");
+        propria.Close();
+    });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM LOG WHERE USUARIO = 'TAREFA'"), 1);
+}
