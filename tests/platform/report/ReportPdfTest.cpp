@@ -3,6 +3,7 @@
 #include "platform/report/Engine.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
+#include "platform/report/Print.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -128,4 +129,29 @@ TEST(ReportPdf, PaperOrientationAndSilentFile) {
     EXPECT_TRUE(PdfInfo(dir + "/carta.pdf").contains("792 x 612"))
         << PdfInfo(dir + "/carta.pdf").toStdString();
     EXPECT_FALSE(SaveToPdf(doc, dir + "/missing-folder/x.pdf"));
+}
+
+TEST(ReportPdf, SilentPdfAFileAndPlainPdf) {
+    auto data = sample::MakeExpenses(1, 1, 2);
+    auto r = sample::MakeGroupedReport(data.get());
+    r->DocumentName = QStringLiteral("Quadro 04");
+    const QString dir = TestDir(QStringLiteral("silent"));
+    TppPrintOptions opt;
+    opt.Device = TppDevice::PdfFile;
+    opt.FileName = dir + "/quadro.pdf";
+    ASSERT_TRUE(PrintReport(*r, opt));
+    QProcess meta;
+    meta.start(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), opt.FileName});
+    meta.waitForFinished(30000);
+    const QString xmp = QString::fromUtf8(meta.readAllStandardOutput());
+    EXPECT_TRUE(xmp.contains("pdfaid:part")) << xmp.toStdString();
+    EXPECT_TRUE(PdfInfo(opt.FileName).contains("Quadro 04"));
+
+    opt.Pdf.PdfA = false;
+    opt.FileName = dir + "/simples.pdf";
+    ASSERT_TRUE(PrintReport(*r, opt));
+    meta.start(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), opt.FileName});
+    meta.waitForFinished(30000);
+    EXPECT_FALSE(QString::fromUtf8(meta.readAllStandardOutput()).contains("pdfaid:part"));
+    EXPECT_TRUE(PdfText(opt.FileName).contains("Total Geral"));
 }
