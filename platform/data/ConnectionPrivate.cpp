@@ -115,7 +115,18 @@ std::shared_ptr<QSqlQuery> ConnectionPrivate::run(const ParsedSql& sql,
         text += currency && fb ? QStringLiteral("(CAST(? AS BIGINT)*0.0001)") : QStringLiteral("?");
         text += sql.pieces.value(i + 1);
     }
-    std::shared_ptr<QSqlQuery> q = prepared(text);
+    // Outside a transaction every statement runs in one of its own: a cached statement would
+    // keep the transaction of its first run and read that run's snapshot again.
+    std::shared_ptr<QSqlQuery> q;
+    if (this->q->InTransaction()) {
+        q = prepared(text);
+    } else {
+        q = std::make_shared<QSqlQuery>(db());
+        q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        q->setForwardOnly(true);
+        if (!q->prepare(text))
+            throw error(q->lastError(), text);
+    }
     for (size_t i = 0; i < values.size(); ++i)
         q->bindValue(int(i), values[i]);
     if (!q->exec()) {

@@ -63,11 +63,8 @@ TEST_F(PerfilComBanco, StartsOnTheDemoEntityAndReadsItsValues) {
     EXPECT_EQ(c.Implantado(), c.Valor("ORCAMENTO").toString().isEmpty() ||
                                   c.Valor("ORCAMENTO").toString() == "IMPLANTADO");
     dm.Conexao->ExecSQL("UPDATE CADCLI SET ORCAMENTO = '' WHERE DB = 1");
-    {
-        TDM outro;
-        outro.DataModuleCreate();
-        EXPECT_TRUE(outro.Cadcli().Implantado());
-    }
+    c.refreshConnection(1); // reloads the row
+    EXPECT_TRUE(c.Implantado());
     EXPECT_EQ(c.FiltraDB("D", "AND"), "  AND D.DB = 1 ");
     EXPECT_EQ(dm.ZALP_ANO, 2026);
     EXPECT_TRUE(EstadoSP_AUDESP());
@@ -238,6 +235,9 @@ TEST_F(PerfilComBanco, SalvarQueryCommitsOrRollsEverythingBack) {
         EXPECT_FALSE(a.UpdatesPending());
         EXPECT_FALSE(b.UpdatesPending());
         EXPECT_FALSE(dm.Conexao->InTransaction());
+        insere(a, "M", "P5"); // a second save on the same queries
+        EXPECT_TRUE(TZALPCommit::New()->SalvarQuery({&a, &b}, false));
+        EXPECT_EQ(conta(dm), antes + 3);
     });
     caso([&](TDM& dm, TFDQuery& a, TFDQuery& b, int antes) {
         insere(a, "M", "P4");
