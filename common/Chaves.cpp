@@ -4,6 +4,7 @@
 #include "common/Contexto.h"
 #include "common/Erros.h"
 #include "common/Mensagens.h"
+#include "core/Dm.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
@@ -35,7 +36,7 @@ TFDConnection& ConexaoPrincipal() {
         QMutexLocker l(&trava());
         p = provedor();
     }
-    TFDConnection* c = p ? p() : nullptr;
+    TFDConnection* c = p ? p() : (core::DM ? core::DM->Conexao : nullptr);
     if (!c)
         throw ERotinaErro(QStringLiteral("Conexão com o banco de dados não disponível."));
     return *c;

@@ -1,6 +1,6 @@
 #pragma once
-// The main connection (TDM.Conexao) as the shared routines reach it. The application core
-// registers it at start-up; routines that take a connection argument do not need it.
+// The main connection (TDM.Conexao) as the shared routines reach it: the main data module's,
+// unless a provider is set here (tests). Routines that take a connection argument need neither.
 
 #include <QString>
 #include <functional>

@@ -1,5 +1,9 @@
 #include "common/Contexto.h"
 
+#include "core/CadCli.h"
+#include "core/Config.h"
+#include "core/Dm.h"
+
 #include <mutex>
 
 namespace zalp {
@@ -26,9 +30,25 @@ ContextoCliente ClienteAtual() {
         std::lock_guard lock(trava());
         p = provedor();
     }
-    if (!p)
+    ContextoCliente c;
+    if (p) {
+        c = p();
+    } else if (core::DM && core::DM->Conexao) {
+        // The main data module's client, when the program has one.
+        try {
+            core::TCadCli& cli = core::DM->Cadcli();
+            c.exercicio = cli.Exercicio().left(4).toInt();
+            c.estado = cli.Estado();
+            c.db = cli.DB();
+            c.usuario = core::DM->getZALP_Usuario();
+            c.pastaDados = core::RetornaDiretorioSistema(QStringLiteral("D"));
+            c.existe = true;
+        } catch (const std::exception&) {
+            return {};
+        }
+    } else {
         return {};
-    ContextoCliente c = p();
+    }
     c.estado = c.estado.trimmed().toUpper();
     return c;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the shared routines need to know about the signed-in client: exercise, state, entity
-// database number and user. The application core fills the provider at start-up; until it
-// does, the routines see an empty client (exercise 0, no state).
+// database number and user. By default they are read from the main data module (core::DM)
+// when it exists; a provider set here (tests, tools) takes precedence. Without either the
+// routines see an empty client (exercise 0, no state).
 
 #include <QString>
 #include <functional>
