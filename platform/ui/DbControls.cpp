@@ -45,13 +45,13 @@ void TDBEdit::load() {
     if (!HasMask())
         setMaxLength(f->Size());
     setReadOnly(!f->CanModify());
-    setText(f->IsNull() ? QString() : f->Value().toString());
+    setText(f->EditText());
 }
 
 void TDBEdit::UpdateRecord() {
     if (!Field() || !isModified())
         return;
-    write(Text());
+    writeText(Text());
     setModified(false);
 }
 

@@ -30,8 +30,9 @@ class TDBEdit : public TMaskEdit, public DataControl {
     Q_OBJECT
 public:
     explicit TDBEdit(QWidget* parent = nullptr, const QString& name = {});
-    void setField(FieldAccessor* f);
+    void setField(FieldAccessor* f) override;
     void UpdateRecord() override;
+    bool HasPendingEdit() const override { return isModified(); }
 
 private:
     void load();
@@ -41,8 +42,9 @@ class TDBMemo : public TMemo, public DataControl {
     Q_OBJECT
 public:
     explicit TDBMemo(QWidget* parent = nullptr, const QString& name = {});
-    void setField(FieldAccessor* f);
+    void setField(FieldAccessor* f) override;
     void UpdateRecord() override;
+    bool HasPendingEdit() const override { return modified_; }
 
 private:
     bool modified_ = false;
@@ -53,16 +55,18 @@ class TDBNumEdit : public TNumEdit, public DataControl {
     Q_OBJECT
 public:
     explicit TDBNumEdit(QWidget* parent = nullptr, const QString& name = {});
-    void setField(FieldAccessor* f);
+    void setField(FieldAccessor* f) override;
     void UpdateRecord() override;
+    bool HasPendingEdit() const override { return isModified(); }
 };
 
 class TDBDateEdit : public TDateEdit, public DataControl {
     Q_OBJECT
 public:
     explicit TDBDateEdit(QWidget* parent = nullptr, const QString& name = {});
-    void setField(FieldAccessor* f);
+    void setField(FieldAccessor* f) override;
     void UpdateRecord() override;
+    bool HasPendingEdit() const override { return isModified(); }
 };
 
 class TDBCheckBox : public TCheckBox, public DataControl {
@@ -70,7 +74,7 @@ class TDBCheckBox : public TCheckBox, public DataControl {
 public:
     explicit TDBCheckBox(const QString& caption, QWidget* parent = nullptr,
                          const QString& name = {});
-    void setField(FieldAccessor* f);
+    void setField(FieldAccessor* f) override;
     void UpdateRecord() override {}
     QString ValueChecked() const { return checked_; }
     QString ValueUnchecked() const { return unchecked_; }
@@ -88,7 +92,7 @@ class TDBRadioGroup : public TRadioGroup, public DataControl {
 public:
     explicit TDBRadioGroup(const QString& caption, QWidget* parent = nullptr,
                            const QString& name = {});
-    void setField(FieldAccessor* f);
+    void setField(FieldAccessor* f) override;
     void setValues(const QStringList& v) { values_ = v; }
     QStringList Values() const { return values_; }
     void UpdateRecord() override {}
@@ -102,7 +106,7 @@ class TDBComboBox : public TComboBox, public DataControl {
     Q_OBJECT
 public:
     explicit TDBComboBox(QWidget* parent = nullptr, const QString& name = {});
-    void setField(FieldAccessor* f);
+    void setField(FieldAccessor* f) override;
     void UpdateRecord() override {}
 };
 
@@ -110,7 +114,7 @@ class TDBLookupComboBox : public TLookupCombo, public DataControl {
     Q_OBJECT
 public:
     explicit TDBLookupComboBox(QWidget* parent = nullptr, const QString& name = {});
-    void setField(FieldAccessor* f);
+    void setField(FieldAccessor* f) override;
     void UpdateRecord() override {}
 };
 
@@ -118,7 +122,7 @@ class TDBImage : public TImage, public DataControl {
     Q_OBJECT
 public:
     explicit TDBImage(QWidget* parent = nullptr, const QString& name = {});
-    void setField(FieldAccessor* f);
+    void setField(FieldAccessor* f) override;
     void UpdateRecord() override {}
 };
 
@@ -126,7 +130,7 @@ class TDBText : public QLabel, public DataControl {
     Q_OBJECT
 public:
     explicit TDBText(QWidget* parent = nullptr, const QString& name = {});
-    void setField(FieldAccessor* f);
+    void setField(FieldAccessor* f) override;
     void UpdateRecord() override {}
 };
 

@@ -31,6 +31,13 @@ public:
     virtual bool CanModify() const { return true; }
     virtual int Size() const { return 0; }
     virtual QString EditMask() const { return {}; }
+    // The text to edit and the typed text written back (field edit formats and text events);
+    // plain values by default.
+    virtual QString EditText() const { return IsNull() ? QString() : Value().toString(); }
+    virtual void SetText(const QString& t) { SetValue(t); }
+    // True while the change being signalled only touched values of the same record being
+    // edited: a control holding the user's unwritten typing keeps it.
+    virtual bool ChangeKeepsEdits() const { return false; }
 
 signals:
     void changed();
@@ -77,7 +84,10 @@ class DataControl {
 public:
     virtual ~DataControl() = default;
     FieldAccessor* Field() const { return field_.data(); }
+    virtual void setField(FieldAccessor* f) = 0;
     virtual void UpdateRecord() = 0;
+    // True when the user changed the control and it has not been written yet.
+    virtual bool HasPendingEdit() const { return false; }
 
 protected:
     // Binds to `f`; `reload` runs now and whenever the field changes. `self` owns the
@@ -87,8 +97,8 @@ protected:
             QObject::disconnect(conn_);
         field_ = f;
         if (f)
-            conn_ = QObject::connect(f, &FieldAccessor::changed, self, [this, reload] {
-                if (!writing_)
+            conn_ = QObject::connect(f, &FieldAccessor::changed, self, [this, f, reload] {
+                if (!writing_ && !(f->ChangeKeepsEdits() && HasPendingEdit()))
                     reload();
             });
         reload();
@@ -100,6 +110,19 @@ protected:
         writing_ = true;
         try {
             field_->SetValue(v);
+        } catch (...) {
+            writing_ = false;
+            throw;
+        }
+        writing_ = false;
+    }
+
+    void writeText(const QString& t) {
+        if (!field_)
+            return;
+        writing_ = true;
+        try {
+            field_->SetText(t);
         } catch (...) {
             writing_ = false;
             throw;

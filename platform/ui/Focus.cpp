@@ -120,6 +120,14 @@ void FocusController::UpdateRecord() {
 }
 
 bool FocusController::eventFilter(QObject* o, QEvent* e) {
+    if (!queue_.empty() && !running_ &&
+        (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyPress)) {
+        // A click or key that follows a focus move at once (the button pressed, Enter in the
+        // next edit) waits for the exit check; a veto swallows it.
+        auto* target = qobject_cast<QWidget*>(o);
+        if (target && inRoot(target) && !runQueue())
+            return true;
+    }
     if (e->type() != QEvent::KeyPress)
         return false;
     auto* w = qobject_cast<QWidget*>(o);
@@ -186,12 +194,21 @@ void FocusController::onFocusChanged(QWidget* old, QWidget* now) {
         return;
     if (!inRoot(old) || !inRoot(now))
         return;
-    queue_.push_back({old, now});
+    Move m{old, now, {}};
+    // The field is written at once, so a click that follows sees it; the exit handler waits.
+    if (auto* dc = dynamic_cast<DataControl*>(old)) {
+        try {
+            dc->UpdateRecord();
+        } catch (...) {
+            m.error = std::current_exception();
+        }
+    }
+    queue_.push_back(m);
     if (queue_.size() == 1)
-        QTimer::singleShot(0, this, &FocusController::runQueue);
+        QTimer::singleShot(0, this, [this] { runQueue(); });
 }
 
-void FocusController::runQueue() {
+bool FocusController::runQueue() {
     while (!queue_.empty()) {
         const Move m = queue_.front();
         queue_.erase(queue_.begin());
@@ -200,8 +217,8 @@ void FocusController::runQueue() {
         running_ = true;
         bool vetoed = false;
         try {
-            if (auto* dc = dynamic_cast<DataControl*>(m.from.data()))
-                dc->UpdateRecord();
+            if (m.error)
+                std::rethrow_exception(m.error);
             if (auto it = exit_.find(m.from.data()); it != exit_.end() && it->second) {
                 auto handler = it->second; // the handler may replace itself
                 handler();
@@ -216,7 +233,7 @@ void FocusController::runQueue() {
             running_ = false;
             queue_.clear();
             veto(m.from);
-            return;
+            return false;
         }
         if (m.to) {
             try {
@@ -231,6 +248,7 @@ void FocusController::runQueue() {
         }
         running_ = false;
     }
+    return true;
 }
 
 void FocusController::veto(QWidget* w) {

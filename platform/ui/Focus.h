@@ -13,8 +13,11 @@
 //
 // Exit handlers run when the focus moves from the control to another control of the same
 // form (not when another window, such as a dialog, takes the focus). They run queued,
-// after the focus change has finished, so they may open a modal picker safely. A
-// data-aware control first writes its field (UpdateRecord). Throwing zalp::EAbort vetoes
+// after the focus change has finished, so they may open a modal picker safely; a click or
+// key press arriving before a queued check ran waits for it (and is dropped on a veto). A
+// data-aware control writes its field (UpdateRecord) at the moment the focus leaves it;
+// a refused value counts as a veto. Call UpdateRecord() before posting from a shortcut
+// that does not move the focus. Throwing zalp::EAbort vetoes
 // the exit silently: the focus goes back and the text is selected; any other exception is
 // shown through ExceptionHandler() and also keeps the focus. Focus moves made by a running
 // handler do not start new exit checks.
@@ -66,7 +69,7 @@ private:
     unsigned navigationOf(QWidget* w) const;
     bool canFocus(QWidget* w) const;
     void onFocusChanged(QWidget* old, QWidget* now);
-    void runQueue();
+    bool runQueue(); // false when an exit was vetoed
     void veto(QWidget* w);
 
     QPointer<QWidget> root_;
@@ -76,6 +79,7 @@ private:
     QList<QPointer<QAbstractButton>> escButtons_;
     struct Move {
         QPointer<QWidget> from, to;
+        std::exception_ptr error; // the field write refused the value
     };
     std::vector<Move> queue_;
     bool running_ = false;

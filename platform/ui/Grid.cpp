@@ -1,5 +1,8 @@
 #include "platform/ui/Grid.h"
+#include "platform/data/Abort.h"
 #include "platform/data/Currency.h"
+#include "platform/data/DataSet.h"
+#include "platform/ui/Focus.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -293,6 +296,38 @@ void TDBGrid::setCurrentSourceRow(int row) {
     const QModelIndex p = proxy_->mapFromSource(proxy_->sourceModel()->index(row, 0));
     if (p.isValid())
         setCurrentIndex(p);
+}
+
+void TDBGrid::setDataSet(TDataSet* ds) {
+    dataSet_ = ds;
+    if (!ds)
+        return;
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now) {
+                if (syncing_ || !dataSet_ || !now.isValid() || !dataSet_->Active())
+                    return;
+                const int recNo = proxy_->mapToSource(now).row() + 1;
+                if (recNo == dataSet_->RecNo())
+                    return;
+                syncing_ = true;
+                try {
+                    dataSet_->setRecNo(recNo);
+                } catch (const EAbort&) {
+                } catch (const std::exception& ex) {
+                    FocusController::ExceptionHandler()(ex);
+                }
+                syncing_ = false;
+            });
+    auto follow = [this] {
+        if (syncing_ || !dataSet_ || !dataSet_->Active())
+            return;
+        syncing_ = true;
+        setCurrentSourceRow(dataSet_->RecNo() - 1);
+        syncing_ = false;
+    };
+    connect(ds, &TDataSet::scrolled, this, follow);
+    connect(ds, &TDataSet::rowsReset, this, follow, Qt::QueuedConnection);
+    follow();
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent* e) {

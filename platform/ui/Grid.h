@@ -22,6 +22,8 @@
 
 #include "platform/ui/GroupModel.h"
 
+#include <QPointer>
+
 #include <QColor>
 #include <QSortFilterProxyModel>
 #include <QStringList>
@@ -31,6 +33,8 @@
 #include <optional>
 
 namespace zalp {
+
+class TDataSet;
 
 // The platform gives colours as integers 0x00BBGGRR.
 QColor ColorFromBGR(quint32 bgr);
@@ -104,6 +108,10 @@ public:
     void SortByColumn(int sourceColumn);
     int CurrentSourceRow() const;
     void setCurrentSourceRow(int row);
+    // Keeps the grid's current row and the data set's cursor together (the source model's
+    // rows being the data set's visible rows): choosing a row moves the data set (which
+    // posts a pending edit, as leaving a row does), and a data set scroll moves the grid.
+    void setDataSet(TDataSet* ds);
     std::function<void(int sourceColumn)> OnTitleClick;
 
 protected:
@@ -112,6 +120,8 @@ protected:
 private:
     void applyColumns();
     GridProxy* proxy_;
+    QPointer<TDataSet> dataSet_;
+    bool syncing_ = false;
     int sortColumn_ = -1;
     Qt::SortOrder order_ = Qt::AscendingOrder;
 };
