@@ -1,5 +1,7 @@
 #include "common/Assinador.h"
 
+#include "platform/data/DataSet.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -50,6 +52,29 @@ void TVelsaConfigSingleton::Reinicia() {
     FArgumentos.clear();
     FTempoLimiteMs = 120000;
     FDiagnostico = false;
+}
+
+void TVelsaConfigSingleton::CarregarDeDataSet(TDataSet& ds) {
+    auto valor = [&ds](const char* coluna, const QString& padrao, bool maiusculas) {
+        TField* f = ds.FindField(QString::fromLatin1(coluna));
+        const QString v = (f && ds.Active() && !ds.IsEmpty()) ? f->AsString().trimmed() : QString();
+        const QString r = v.isEmpty() ? padrao : v;
+        return maiusculas ? r.toUpper() : r;
+    };
+    FPaginas = valor("VELSA_PAGINAS", QStringLiteral("PRIMEIRA"), true);
+    FFonteNome = valor("VELSA_FONTENOME", QString(), false);
+    FFonteSize = valor("VELSA_FONTESIZE", QStringLiteral("5"), false);
+    FMotivo = valor("VELSA_MOTIVO", QString(), false);
+    FLocal = valor("VELSA_LOCAL", QString(), false);
+    FPosicao = valor("VELSA_POSICAO", QStringLiteral("RODAPE"), true);
+    FBrasaoTamanho = valor("VELSA_BRASAO_TAM", QStringLiteral("36"), false);
+    FQRCodeTamanho = valor("VELSA_QRCODE_TAM", QStringLiteral("48"), false);
+    FMostraCNPJ = valor("VELSA_MOSTRA_CNPJ", QStringLiteral("S"), true);
+    FMostraCertificadora = valor("VELSA_MOSTRA_CERTIF", QStringLiteral("S"), true);
+    FMostraDataHora = valor("VELSA_MOSTRA_DTHORA", QStringLiteral("S"), true);
+    FMostraProtocolo = valor("VELSA_MOSTRA_PROTOC", QStringLiteral("S"), true);
+    FMostraUsuario = valor("VELSA_MOSTRA_USUARIO", QStringLiteral("S"), true);
+    FOrientacao = valor("VELSA_ORIENTACAO", QStringLiteral("VERTICAL"), true);
 }
 
 QString TVelsaConfigSingleton::GetPastaTemporaria() {

@@ -14,6 +14,8 @@
 
 namespace zalp {
 
+class TDataSet;
+
 class TVelsaConfigSingleton {
 public:
     static TVelsaConfigSingleton& GetInstance();
@@ -51,6 +53,13 @@ public:
     QString LocalizaExecutavel() const;
     // Back to the defaults (used by tests and on entity change).
     void Reinicia();
+    // The fourteen stamp settings from the data set's VELSA_ columns (VELSA_PAGINAS,
+    // VELSA_FONTENOME, VELSA_FONTESIZE, VELSA_MOTIVO, VELSA_LOCAL, VELSA_POSICAO,
+    // VELSA_BRASAO_TAM, VELSA_QRCODE_TAM, VELSA_MOSTRA_CNPJ, VELSA_MOSTRA_CERTIF,
+    // VELSA_MOSTRA_DTHORA, VELSA_MOSTRA_PROTOC, VELSA_MOSTRA_USUARIO, VELSA_ORIENTACAO);
+    // a missing, null or blank column gives the default; pages, position, the five flags and
+    // the orientation are kept in upper case.
+    void CarregarDeDataSet(TDataSet& ds);
 
 private:
     TVelsaConfigSingleton();

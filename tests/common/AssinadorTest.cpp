@@ -1,4 +1,5 @@
 #include "common/Assinador.h"
+#include "platform/data/DataSet.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -116,6 +117,28 @@ TEST_F(Assinador, PDFDeTeste) {
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "),
               3)
         << pdf.left(2000).toStdString();
+}
+
+TEST_F(Assinador, ConfiguracaoDoCarimboPeloDataSet) {
+    TDataSet ds; // an in-memory table of the entity's signing columns
+    for (const char* c : {"VELSA_PAGINAS", "VELSA_MOTIVO", "VELSA_POSICAO", "VELSA_MOSTRA_CNPJ"})
+        ds.FieldDefs().push_back({c, ftString, 100});
+    ds.Open();
+    ds.Append();
+    ds.FieldByName("VELSA_PAGINAS").setValue("todas");
+    ds.FieldByName("VELSA_MOTIVO").setValue("Aprovação da LOA");
+    ds.FieldByName("VELSA_POSICAO").setValue("   ");
+    ds.FieldByName("VELSA_MOSTRA_CNPJ").setValue("n");
+    ds.Post();
+    auto& cfg = TVelsaConfigSingleton::GetInstance();
+    cfg.FOrientacao = "HORIZONTAL";
+    cfg.CarregarDeDataSet(ds);
+    EXPECT_EQ(cfg.FPaginas, "TODAS");
+    EXPECT_EQ(cfg.FMotivo, "Aprovação da LOA"); // kept as typed
+    EXPECT_EQ(cfg.FPosicao, "RODAPE");          // blank: the default
+    EXPECT_EQ(cfg.FMostraCNPJ, "N");
+    EXPECT_EQ(cfg.FOrientacao, "VERTICAL"); // missing column: the default
+    EXPECT_EQ(cfg.FBrasaoTamanho, "36");
 }
 
 namespace {
