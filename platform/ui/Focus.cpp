@@ -2,6 +2,7 @@
 #include "platform/data/Abort.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/Guard.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -35,10 +36,7 @@ FocusController* FocusController::of(QWidget* root) {
 }
 
 std::function<void(const std::exception&)>& FocusController::ExceptionHandler() {
-    static std::function<void(const std::exception&)> h = [](const std::exception& e) {
-        MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
-    };
-    return h;
+    return ApplicationExceptionHandler();
 }
 
 void FocusController::OnExit(QWidget* w, std::function<void()> handler) {
@@ -54,6 +52,21 @@ void FocusController::OnEnter(QWidget* w, std::function<void()> handler) {
 void FocusController::setNavigation(QWidget* w, unsigned keys) {
     nav_[w] = keys;
     connect(w, &QObject::destroyed, this, [this, w] { nav_.erase(w); });
+}
+
+void FocusController::OnKeyDown(QWidget* w, KeyHandler handler) {
+    keyDown_[w] = std::move(handler);
+    connect(w, &QObject::destroyed, this, [this, w] { keyDown_.erase(w); });
+}
+
+void FocusController::OnKeyPress(QWidget* w, std::function<void(QChar&)> handler) {
+    keyPress_[w] = std::move(handler);
+    connect(w, &QObject::destroyed, this, [this, w] { keyPress_.erase(w); });
+}
+
+void FocusController::OnKeyUp(QWidget* w, std::function<void(int, Qt::KeyboardModifiers)> h) {
+    keyUp_[w] = std::move(h);
+    connect(w, &QObject::destroyed, this, [this, w] { keyUp_.erase(w); });
 }
 
 void FocusController::setEscapeButtons(const QList<QAbstractButton*>& buttons) {
@@ -128,12 +141,40 @@ bool FocusController::eventFilter(QObject* o, QEvent* e) {
         if (target && inRoot(target) && !runQueue())
             return true;
     }
-    if (e->type() != QEvent::KeyPress)
+    if (resending_ || (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease))
         return false;
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || w != QApplication::focusWidget() || !inRoot(w))
         return false;
     auto* k = static_cast<QKeyEvent*>(e);
+    if (e->type() == QEvent::KeyRelease) {
+        if (auto it = keyUp_.find(w); it != keyUp_.end() && !k->isAutoRepeat()) {
+            auto h = it->second;
+            RunGuarded([&] { h(k->key(), k->modifiers()); });
+        }
+        return false;
+    }
+    if (auto it = keyDown_.find(w); it != keyDown_.end()) {
+        bool handled = false;
+        auto h = it->second;
+        RunGuarded([&] { h(k->key(), k->modifiers(), handled); });
+        if (handled)
+            return true;
+    }
+    if (auto it = keyPress_.find(w); it != keyPress_.end() && k->text().size() == 1) {
+        QChar c = k->text()[0];
+        const QChar original = c;
+        auto h = it->second;
+        if (!RunGuarded([&] { h(c); }) || c.isNull())
+            return true;
+        if (c != original) {
+            QKeyEvent changed(QEvent::KeyPress, k->key(), k->modifiers(), QString(c));
+            resending_ = true;
+            QCoreApplication::sendEvent(w, &changed);
+            resending_ = false;
+            return true;
+        }
+    }
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
     if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view()->isVisible())

@@ -6,6 +6,9 @@
 //   fc->OnEnter(DBPercen, [&] { ... });
 //   fc->setEscapeButtons({BtnCancel, BtnSair}); // Esc clicks the first enabled, visible one
 //   fc->setNavigation(DBESFERA, FocusController::NavEnter);   // per control
+//   fc->OnKeyPress(DBEdit1, [](QChar& c) { if (!c.isDigit()) c = QChar(); });  // filter
+//   fc->OnKeyDown(edtcodre, [&](int key, auto, bool& done) { if (key == Qt::Key_F1) ... });
+//   fc->OnKeyUp(edpoder, [&](int key, auto) { ... auto-advance on a full code ... });
 //
 // Enter and the Down arrow move to the next control in tab order, Up to the previous one
 // (line edits, combos and check boxes by default; memos and grids keep their keys; Enter
@@ -48,6 +51,13 @@ public:
     void OnExit(QWidget* w, std::function<void()> handler);
     void OnEnter(QWidget* w, std::function<void()> handler);
     void setNavigation(QWidget* w, unsigned keys);
+    // Per-control key events, run before the navigation keys: OnKeyDown may mark the key
+    // handled (nothing else happens); OnKeyPress sees the typed character and may change it
+    // or drop it (set it to a null QChar); OnKeyUp runs when a key is released.
+    using KeyHandler = std::function<void(int key, Qt::KeyboardModifiers mods, bool& handled)>;
+    void OnKeyDown(QWidget* w, KeyHandler handler);
+    void OnKeyPress(QWidget* w, std::function<void(QChar& c)> handler);
+    void OnKeyUp(QWidget* w, std::function<void(int key, Qt::KeyboardModifiers mods)> handler);
     void setEscapeButtons(const QList<QAbstractButton*>& buttons);
     void setEscapeIgnored(QWidget* w, bool ignored = true);
 
@@ -57,8 +67,7 @@ public:
     void UpdateRecord();
     bool CheckPending() const { return !queue_.empty() || running_; }
 
-    // Shows an exception that is not a silent abort (default: an error message dialog
-    // with the exception text). The core replaces it with its error advice.
+    // Shows an exception that is not a silent abort: the application's handler (Guard.h).
     static std::function<void(const std::exception&)>& ExceptionHandler();
 
 protected:
@@ -75,6 +84,10 @@ private:
     QPointer<QWidget> root_;
     std::map<QWidget*, std::function<void()>> exit_, enter_;
     std::map<QWidget*, unsigned> nav_;
+    std::map<QWidget*, KeyHandler> keyDown_;
+    std::map<QWidget*, std::function<void(QChar&)>> keyPress_;
+    std::map<QWidget*, std::function<void(int, Qt::KeyboardModifiers)>> keyUp_;
+    bool resending_ = false;
     std::set<QWidget*> escIgnored_;
     QList<QPointer<QAbstractButton>> escButtons_;
     struct Move {

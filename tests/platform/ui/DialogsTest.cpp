@@ -98,3 +98,27 @@ TEST(Dialogs, HtmlDialogAcknowledgementAndCopyLink) {
 }
 
 } // namespace
+
+#include "platform/data/Abort.h"
+#include "platform/ui/Guard.h"
+
+namespace {
+
+TEST(Guard, AbortIsSilentAndOtherErrorsAreShown) {
+    ScriptedDialogs dlg;
+    QPushButton b;
+    int runs = 0;
+    zalp::OnClick(&b, [&] {
+        ++runs;
+        zalp::Abort();
+    });
+    b.click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(dlg.shown().empty());
+    EXPECT_FALSE(zalp::RunGuarded([] { throw std::runtime_error("Erro ao gravar"); }));
+    EXPECT_EQ(dlg.texts(), QStringList{"Erro ao gravar"});
+    EXPECT_EQ(dlg.last().type, zalp::mtError);
+    EXPECT_TRUE(zalp::RunGuarded([] {}));
+}
+
+} // namespace

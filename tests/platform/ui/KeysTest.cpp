@@ -160,3 +160,43 @@ TEST_F(KeysTest, MaskedEditTypedFromTheKeyboard) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KeysTest, KeyEventsFilterAndAdvance) {
+    auto* fc = form.Focus();
+    // The code edit takes digits and the comma only.
+    fc->OnKeyPress(edit1, [](QChar& c) {
+        if (!c.isDigit() && c != ',')
+            c = QChar();
+    });
+    // A full code moves on when a digit key is released.
+    fc->OnKeyUp(edit1, [&](int key, Qt::KeyboardModifiers) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9 && edit1->text().trimmed().size() >= 2)
+            fc->FocusNext();
+    });
+    int f1 = 0;
+    fc->OnKeyDown(edit2, [&](int key, Qt::KeyboardModifiers, bool& handled) {
+        if (key == Qt::Key_F1 || key == Qt::Key_Return) {
+            ++f1;
+            handled = true; // Enter is taken over here: the focus stays
+        }
+    });
+    fc->OnKeyPress(edit2, [](QChar& c) { c = c.toUpper(); });
+    QTest::keyClicks(edit1, "a1x");
+    EXPECT_EQ(edit1->text(), "1");
+    EXPECT_EQ(focused(), edit1);
+    QTest::keyClick(edit1, Qt::Key_2);
+    settle();
+    EXPECT_EQ(focused(), edit2);
+    EXPECT_EQ(form.funcao.Value().toString(), "12");
+    QTest::keyClicks(edit2, "abc");
+    EXPECT_EQ(edit2->text(), "ABC");
+    QTest::keyClick(edit2, Qt::Key_F1);
+    QTest::keyClick(edit2, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(f1, 2);
+    EXPECT_EQ(focused(), edit2);
+}
+
+} // namespace
