@@ -84,6 +84,7 @@ void TDataSet::bindFields() {
             f->Required = def.Required;
             f->Precision = def.Precision;
             f->Origin = def.Origin;
+            f->ProviderFlags = def.ProviderFlags;
             fieldList_.push_back(f);
         } else if (f->FieldKind() == fkData) {
             f->setDataType(def.DataType);
@@ -113,7 +114,8 @@ void TDataSet::Open() {
     doOpen();
     bindFields();
     for (auto& r : store_->records)
-        r->values.resize(size_t(slotCount_));
+        if (r->values.size() < size_t(slotCount_))
+            r->values.resize(size_t(slotCount_));
     setState(dsBrowse);
     recalcAll();
     applyIndex();
@@ -160,7 +162,8 @@ void TDataSet::Refresh() {
     doRefresh();
     bindFields();
     for (auto& r : store_->records)
-        r->values.resize(size_t(slotCount_));
+        if (r->values.size() < size_t(slotCount_))
+            r->values.resize(size_t(slotCount_));
     recalcAll();
     applyIndex();
     rebuildView(false);
@@ -237,7 +240,68 @@ void TDataSet::rebuildView(bool keepPosition) {
     eof_ = bof_ = view_.empty();
     if (!view_.empty() && !keepPosition)
         bof_ = true;
+    viewVersion_ = store_->version;
     emit rowsReset();
+}
+
+void TDataSet::syncWithStore() {
+    if (Active() && viewVersion_ != store_->version && state_ == dsBrowse)
+        rebuildView(true);
+}
+
+QVariant TDataSet::aggregateValue(const QString& expression) const {
+    const QString e = expression.simplified().toUpper();
+    const int open = e.indexOf('('), close = e.lastIndexOf(')');
+    if (open <= 0 || close < open)
+        throw DbError(QStringLiteral("Expressão de agregado inválida: %1").arg(expression));
+    const QString fn = e.left(open).trimmed();
+    const QString arg = e.mid(open + 1, close - open - 1).trimmed();
+    if (fn == QLatin1String("COUNT") && arg == QLatin1String("*"))
+        return int(view_.size());
+    const TField& f = FieldByName(arg);
+    if (f.slot() < 0)
+        return QVariant();
+    const size_t slot = size_t(f.slot());
+    const bool money = isCurrencyType(f.DataType());
+    QVariant best;
+    Currency sum;
+    double fsum = 0;
+    qint64 isum = 0;
+    int n = 0;
+    for (int row = 0; row < int(view_.size()); ++row) {
+        const QVariant v = valueAt(row, f);
+        if (v.isNull())
+            continue;
+        ++n;
+        if (fn == QLatin1String("MIN") || fn == QLatin1String("MAX")) {
+            const int c = best.isNull() ? 0 : detail::compareValues(v, best);
+            if (best.isNull() || (fn == QLatin1String("MIN") ? c < 0 : c > 0))
+                best = v;
+        } else if (money) {
+            sum += v.value<Currency>();
+        } else if (isIntegerType(f.DataType())) {
+            isum += v.toLongLong();
+        } else {
+            fsum += v.toDouble();
+        }
+    }
+    if (fn == QLatin1String("COUNT"))
+        return n;
+    if (fn == QLatin1String("MIN") || fn == QLatin1String("MAX"))
+        return best;
+    if (fn == QLatin1String("SUM")) {
+        if (money)
+            return QVariant::fromValue(sum);
+        return isIntegerType(f.DataType()) ? QVariant(qlonglong(isum)) : QVariant(fsum);
+    }
+    if (fn == QLatin1String("AVG")) {
+        if (n == 0)
+            return QVariant();
+        if (money)
+            return QVariant::fromValue(Currency::mulDiv(sum, Currency(1), Currency(n)));
+        return isIntegerType(f.DataType()) ? double(isum) / n : fsum / n;
+    }
+    throw DbError(QStringLiteral("Função de agregado desconhecida: %1").arg(fn));
 }
 
 bool TDataSet::compareRecords(const Record* a, const Record* b) const {
@@ -273,6 +337,8 @@ void TDataSet::First() {
 
 void TDataSet::Last() {
     CheckBrowseMode();
+    while (fetchMore()) {
+    }
     if (BeforeScroll)
         BeforeScroll(*this);
     cur_ = int(view_.size()) - 1;
@@ -303,7 +369,7 @@ void TDataSet::Next() {
     if (!Active())
         throw DbError(QStringLiteral("O conjunto de dados não está aberto."));
     CheckBrowseMode();
-    if (view_.empty() || cur_ >= int(view_.size()) - 1) {
+    if ((view_.empty() || cur_ >= int(view_.size()) - 1) && !fetchMore()) {
         eof_ = true;
         return;
     }

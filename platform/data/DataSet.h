@@ -121,6 +121,10 @@ public:
     void setFiltered(bool on);
     bool Filtered() const { return filtered_; }
     std::function<void(TDataSet&, bool& accept)> OnFilterRecord;
+    // foCaseInsensitive: text compares without case; foNoPartialCompare: a trailing '*' in
+    // a text literal is a plain character (by default "NOME = 'A*'" matches the prefix).
+    enum TFilterOption : unsigned { foCaseInsensitive = 1, foNoPartialCompare = 2 };
+    unsigned FilterOptions = 0;
     // Restricts the visible rows to those whose fields equal the values (master-detail).
     void setRange(const QStringList& fields, const QVariantList& values);
     void cancelRange();
@@ -155,7 +159,17 @@ public:
     std::vector<detail::Record*> changedRecords() const;
     // After a successful apply: the record joins the original rows.
     void acceptChange(detail::Record* rec);
+    // Undoes a record's unapplied change (an inserted row goes away).
+    void revertChange(detail::Record* rec);
     void rebuildView(bool keepPosition = true);
+    // Rebuilds the view when another cursor on the same rows changed them.
+    void syncWithStore();
+    // While a provider writes `rec`: fields read and write that row (state dsNewValue).
+    void beginApplyRow(detail::Record* rec);
+    void endApplyRow();
+    // Value of an aggregate expression ("SUM(VALOR)", "COUNT(*)", "MIN(X)", "MAX(X)",
+    // "AVG(X)") over the visible rows.
+    QVariant aggregateValue(const QString& expression) const;
 
 signals:
     void stateChanged();
@@ -172,8 +186,13 @@ protected:
     virtual void doPost(detail::Record* rec, TUpdateKind kind, const std::vector<QVariant>& values);
     virtual void doDelete(detail::Record* rec);
     virtual bool keepsChangeLog() const { return LogChanges; }
+    // Fetches more rows into the store when some are still pending; true when it did.
+    virtual bool fetchMore() { return false; }
+    // Fills a new record before OnNewRecord (a detail's link to its master).
+    virtual void doNewRecord() {}
 
     void setState(TDataSetState s);
+    void touchStore();
     void bindFields();
     void applyIndex();
     void calcRecord(std::vector<QVariant>& values);
@@ -201,6 +220,9 @@ protected:
     int insertAt_ = -1;
     bool modified_ = false;
     std::vector<QVariant>* calcTarget_ = nullptr;
+    detail::Record* applyRec_ = nullptr;
+    TDataSetState stateBeforeApply_ = dsInactive;
+    int viewVersion_ = -1;
     int disableCount_ = 0;
     bool scrollPending_ = false;
     QString indexFieldNames_;

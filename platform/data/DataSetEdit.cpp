@@ -22,7 +22,7 @@ QVariant TDataSet::fieldValue(const TField& f) const {
     if (f.FieldKind() == fkAggregate || f.FieldKind() == fkLookup || f.slot() < 0)
         return QVariant();
     const size_t slot = size_t(f.slot());
-    if ((state_ == dsCalcFields || state_ == dsFilter) && calcTarget_)
+    if ((state_ == dsCalcFields || state_ == dsFilter || state_ == dsNewValue) && calcTarget_)
         return slot < calcTarget_->size() ? (*calcTarget_)[slot] : QVariant();
     if (state_ == dsEdit || state_ == dsInsert)
         return slot < editBuf_.size() ? editBuf_[slot] : QVariant();
@@ -43,9 +43,11 @@ QVariant TDataSet::valueAt(int row, const TField& f) const {
 QVariant TDataSet::oldFieldValue(const TField& f) const {
     if (f.slot() < 0)
         return QVariant();
-    const Record* rec = state_ == dsInsert                        ? nullptr
-                        : (cur_ >= 0 && cur_ < int(view_.size())) ? view_[size_t(cur_)]
-                                                                  : nullptr;
+    const Record* rec = nullptr;
+    if (state_ == dsNewValue)
+        rec = applyRec_;
+    else if (state_ != dsInsert && cur_ >= 0 && cur_ < int(view_.size()))
+        rec = view_[size_t(cur_)];
     if (!rec)
         return QVariant();
     if (rec->original && size_t(f.slot()) < rec->original->size())
@@ -56,6 +58,11 @@ QVariant TDataSet::oldFieldValue(const TField& f) const {
 }
 
 void TDataSet::setFieldValue(TField& f, const QVariant& value) {
+    if (state_ == dsNewValue && calcTarget_) {
+        if (f.slot() >= 0)
+            (*calcTarget_)[size_t(f.slot())] = f.coerce(value);
+        return;
+    }
     if (state_ == dsCalcFields && calcTarget_) {
         if (f.slot() >= 0 && f.Calculated())
             (*calcTarget_)[size_t(f.slot())] = f.coerce(value);
@@ -109,6 +116,7 @@ void TDataSet::Insert() {
     modified_ = false;
     setState(dsInsert);
     try {
+        doNewRecord();
         if (OnNewRecord)
             OnNewRecord(*this);
         DataSetHooks::runNewRecord(*this);
@@ -217,7 +225,7 @@ void TDataSet::Post() {
         }
         rec->values = std::move(editBuf_);
     }
-    ++store_->version;
+    touchStore();
     editBuf_.clear();
     editRec_ = nullptr;
     modified_ = false;
@@ -270,7 +278,7 @@ void TDataSet::Delete() {
         }
         rec->status = usDeleted;
     }
-    ++store_->version;
+    touchStore();
     if (cur_ >= int(view_.size()))
         cur_ = int(view_.size()) - 1;
     eof_ = view_.empty() || cur_ == int(view_.size()) - 1 ? view_.empty() : false;
@@ -283,6 +291,27 @@ void TDataSet::Delete() {
 
 void TDataSet::doPost(Record*, TUpdateKind, const std::vector<QVariant>&) {}
 void TDataSet::doDelete(Record*) {}
+
+void TDataSet::touchStore() {
+    ++store_->version;
+    viewVersion_ = store_->version;
+}
+
+void TDataSet::beginApplyRow(Record* rec) {
+    if (state_ != dsNewValue)
+        stateBeforeApply_ = state_;
+    applyRec_ = rec;
+    calcTarget_ = &rec->values;
+    state_ = dsNewValue;
+}
+
+void TDataSet::endApplyRow() {
+    if (state_ != dsNewValue)
+        return;
+    state_ = stateBeforeApply_;
+    applyRec_ = nullptr;
+    calcTarget_ = nullptr;
+}
 
 // --- change log
 
@@ -323,6 +352,25 @@ void TDataSet::acceptChange(Record* rec) {
     rec->applied = false;
 }
 
+void TDataSet::revertChange(Record* r) {
+    if (r->status == usInserted) {
+        auto it = std::find(view_.begin(), view_.end(), r);
+        if (it != view_.end())
+            view_.erase(it);
+        store_->remove(r);
+    } else if (r->status != usUnmodified) {
+        if (r->original)
+            for (size_t i = 0; i < r->original->size() && i < r->values.size(); ++i)
+                r->values[i] = (*r->original)[i];
+        r->original.reset();
+        r->status = usUnmodified;
+        r->changeSeq = 0;
+        r->applied = false;
+        calcRecord(r->values);
+    }
+    ++store_->version;
+}
+
 void TDataSet::CancelUpdates() {
     if (state_ == dsEdit || state_ == dsInsert)
         Cancel();
@@ -344,7 +392,7 @@ void TDataSet::CancelUpdates() {
     }
     for (Record* r : inserted)
         store_->remove(r);
-    ++store_->version;
+    touchStore();
     rebuildView(true);
     notifyScroll();
 }
@@ -361,7 +409,7 @@ void TDataSet::MergeChangeLog() {
     }
     for (Record* r : deleted)
         store_->remove(r);
-    ++store_->version;
+    touchStore();
 }
 
 void TDataSet::RevertRecord() {
@@ -377,14 +425,10 @@ void TDataSet::RevertRecord() {
         store_->remove(r);
         if (cur_ >= int(view_.size()))
             cur_ = int(view_.size()) - 1;
-    } else if (r->status == usModified && r->original) {
-        for (size_t i = 0; i < r->original->size(); ++i)
-            r->values[i] = (*r->original)[i];
-        r->original.reset();
-        r->status = usUnmodified;
-        calcRecord(r->values);
+    } else {
+        revertChange(r);
     }
-    ++store_->version;
+    touchStore();
     emit rowsReset();
     notifyScroll();
 }

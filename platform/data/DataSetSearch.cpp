@@ -173,12 +173,22 @@ void TDataSet::applyIndex() {
 }
 
 void TDataSet::setFilter(const QString& text) {
-    filterText_ = text;
-    filterExpr_.reset();
+    std::shared_ptr<detail::FilterExpr> expr;
     if (!text.trimmed().isEmpty())
-        filterExpr_ = std::make_shared<detail::FilterExpr>(detail::FilterExpr::parse(text));
+        expr = std::make_shared<detail::FilterExpr>(detail::FilterExpr::parse(text));
+    const QString oldText = filterText_;
+    auto oldExpr = filterExpr_;
+    filterText_ = text;
+    filterExpr_ = expr;
     if (Active() && filtered_) {
-        rebuildView(true);
+        try {
+            rebuildView(true);
+        } catch (...) {
+            filterText_ = oldText;
+            filterExpr_ = oldExpr;
+            rebuildView(true);
+            throw;
+        }
         notifyScroll();
     }
 }
@@ -188,7 +198,13 @@ void TDataSet::setFiltered(bool on) {
         return;
     filtered_ = on;
     if (Active()) {
-        rebuildView(true);
+        try {
+            rebuildView(true);
+        } catch (...) {
+            filtered_ = !on;
+            rebuildView(true);
+            throw;
+        }
         notifyScroll();
     }
 }

@@ -68,6 +68,8 @@ int TField::Index() const {
 }
 
 QVariant TField::Value() const {
+    if (kind_ == fkAggregate)
+        return Expression.isEmpty() ? QVariant() : dataSet_->aggregateValue(Expression);
     if (kind_ == fkLookup) {
         if (!LookupDataSet || KeyFields.isEmpty())
             return QVariant();

@@ -23,6 +23,7 @@ struct TFieldDef {
     int Precision = 0; // decimals for ftBCD / ftCurrency
     bool Required = false;
     QString Origin; // table the column comes from, when known
+    TProviderFlags ProviderFlags = pfInUpdate | pfInWhere;
 };
 
 class TField {

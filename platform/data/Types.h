@@ -44,7 +44,18 @@ constexpr bool isBlobType(TFieldType t) {
     return t == ftBlob || t == ftMemo || t == ftWideMemo || t == ftGraphic || t == ftBytes;
 }
 
-enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter };
+// dsNewValue: a provider is writing a row; fields read and set that row's values directly
+// (OldValue gives the original ones).
+enum TDataSetState {
+    dsInactive,
+    dsBrowse,
+    dsEdit,
+    dsInsert,
+    dsSetKey,
+    dsCalcFields,
+    dsFilter,
+    dsNewValue,
+};
 
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 

@@ -157,6 +157,7 @@ int UpdateWriter::apply(int maxErrors) {
         conn_->StartTransaction();
     int errors = 0;
     std::vector<Record*> done;
+    std::vector<Record*> cancelled;
     bool aborted = false;
     try {
         savepoint(QStringLiteral("ZALP_APPLY"));
@@ -166,6 +167,8 @@ int UpdateWriter::apply(int maxErrors) {
             const TUpdateKind kind = rec->status == usInserted  ? ukInsert
                                      : rec->status == usDeleted ? ukDelete
                                                                 : ukModify;
+            int attempts = 0;
+            ds_->beginApplyRow(rec);
             for (;;) {
                 savepoint(QStringLiteral("ZALP_ROW"));
                 try {
@@ -187,13 +190,11 @@ int UpdateWriter::apply(int maxErrors) {
                 } catch (const DbError& e) {
                     rollbackTo(QStringLiteral("ZALP_ROW"));
                     const TReconcileAction act = onError ? onError(rec, kind, e) : raSkip;
-                    if (act == raCorrect || act == raRefresh)
+                    if ((act == raCorrect || act == raRefresh) && ++attempts < 10)
                         continue; // the handler fixed the values: try the row again
-                    if (act == raCancel || act == raMerge) {
-                        done.push_back(nullptr); // placeholder, handled by the caller
-                        break;
-                    }
                     ++errors;
+                    if (act == raCancel)
+                        cancelled.push_back(rec);
                     if (act == raAbort)
                         aborted = true;
                     break;
@@ -204,6 +205,7 @@ int UpdateWriter::apply(int maxErrors) {
                     break;
                 }
             }
+            ds_->endApplyRow();
             if (aborted || (maxErrors >= 0 && errors > maxErrors))
                 break;
         }
@@ -215,10 +217,14 @@ int UpdateWriter::apply(int maxErrors) {
         if (ownTx)
             conn_->Commit();
     } catch (...) {
+        ds_->endApplyRow();
         if (ownTx)
             conn_->Rollback();
         throw;
     }
+    // Cancelled rows go back to what they were before the change.
+    for (Record* rec : cancelled)
+        ds_->revertChange(rec);
     std::vector<Record*> applied;
     for (Record* rec : done)
         if (rec)
