@@ -1,7 +1,9 @@
 #include "platform/data/ClientDataSet.h"
 
 #include "platform/data/Provider.h"
+#include "platform/data/Query.h"
 #include "platform/data/RecordStore.h"
+#include "platform/data/SqlText.h"
 
 namespace zalp {
 
@@ -13,6 +15,18 @@ TClientDataSet::~TClientDataSet() {
     QObject::disconnect(masterChanged_);
     QObject::disconnect(cloneA_);
     QObject::disconnect(cloneB_);
+}
+
+TFDParams& TClientDataSet::Params() {
+    QString sql = CommandText;
+    if (sql.trimmed().isEmpty() && provider_)
+        if (auto* q = qobject_cast<TFDQuery*>(provider_->DataSet()))
+            sql = q->SQL();
+    if (!sql.trimmed().isEmpty() && sql != paramsSql_) {
+        params_.rebuild(detail::parseSql(sql).distinctNames());
+        paramsSql_ = sql;
+    }
+    return params_;
 }
 
 TFieldDef& TClientDataSet::AddFieldDef(const QString& name, TFieldType type, int size,

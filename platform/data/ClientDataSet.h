@@ -42,8 +42,9 @@ public:
     TDataSetProvider* Provider() const { return provider_; }
     // SQL for the provider's source query (when the provider allows it).
     QString CommandText;
-    // Parameters passed to the source query at Open.
-    TFDParams& Params() { return params_; }
+    // Parameters passed to the source query at Open: the :NAMEs of CommandText (or of the
+    // provider's query), keeping the values already set.
+    TFDParams& Params();
 
     // Rows fetched at a time (-1: all). With FetchOnDemand, reading past the last fetched
     // row fetches the next packet.
@@ -107,6 +108,7 @@ private:
 
     QPointer<TDataSetProvider> provider_;
     TFDParams params_;
+    QString paramsSql_;
     QList<TIndexDef> indexDefs_;
     QString indexName_;
     QPointer<TDataSet> master_;

@@ -343,3 +343,13 @@ TEST_F(Register, PacketsOfNRows) {
     EXPECT_EQ(paged.GetNextPacket(), 5);
     EXPECT_EQ(paged.GetNextPacket(), 0);
 }
+
+TEST_F(Register, ParamsFollowTheCommandText) {
+    TClientDataSet byUf;
+    byUf.setProvider(&p);
+    byUf.CommandText = "SELECT ID, NOME, SALDO, UF FROM FORN WHERE ID >= :MINIMO ORDER BY ID";
+    ASSERT_NE(byUf.Params().FindParam("minimo"), nullptr);
+    byUf.Params().ParamByName("MINIMO").setAsInteger(2);
+    byUf.Open();
+    EXPECT_EQ(byUf.RecordCount(), 2);
+}
