@@ -197,6 +197,38 @@ public:
     std::unique_ptr<TppReport> Report;
 };
 
+enum class TppChartType { Bar, Pie };
+
+// A chart of one series read from a pipeline: bar labels (or slices) from LabelField, values
+// from ValueField, in the pipeline's order. Marks show the label and the share of the total
+// through MarksFormat; the legend lists labels, values and shares.
+class TppChart : public TppCloneable<TppChart> {
+public:
+    QString Kind() const override { return QStringLiteral("Chart"); }
+    TppChartType ChartType = TppChartType::Bar;
+    QString DataPipeline;
+    QString LabelField;
+    QString ValueField;
+    QString Title; // empty: no title
+    QString SeriesTitle;
+    QString LeftAxisTitle;
+    bool ShowMarks = true;
+    QString MarksFormat = QStringLiteral("##0.00 %");
+    bool ShowLegend = true;
+    QString ValueFormat = QStringLiteral("#,##0.00");
+};
+
+// Formatted text (bold, italic, underline, fonts, sizes, alignment, bullets, indents) held as
+// RTF; it stretches with its content like a memo.
+class TppRichText : public TppCloneable<TppRichText> {
+public:
+    QString Kind() const override { return QStringLiteral("RichText"); }
+    QString RichText; // RTF
+    QString DataPipeline;
+    QString DataField; // when set, the RTF comes from this field
+    bool Stretch = true;
+};
+
 enum class TppBandType { Title, Header, Detail, Footer, Summary, GroupHeader, GroupFooter };
 
 class TppBand : public TppObject {

@@ -18,6 +18,9 @@ void TppDBPipeline::Open() {
     SetCurrentRow(0);
     if (dataSet_ && !dataSet_->Active())
         dataSet_->Open();
+    // Outside the traversal, components read the data set's current record.
+    if (dataSet_ && dataSet_->currentRow() > 0)
+        SetCurrentRow(dataSet_->currentRow());
 }
 
 int TppDBPipeline::RecordCount() const {

@@ -2,6 +2,8 @@
 
 #include "platform/report/Engine.h"
 
+#include "platform/report/RichText.h"
+
 #include <QPaintDevice>
 
 namespace zalp::report {
@@ -72,6 +74,19 @@ void PaintPage(QPainter& painter, const TppPage& page, double pxPerMm, QPointF o
             haveFont = false;
             break;
         }
+        case TppDrawItem::Pie: {
+            QPen pen(it.pen);
+            pen.setWidthF(std::max(0.0, it.penWidth * pxPerMm));
+            painter.setPen(it.pen.alpha() == 0 ? QPen(Qt::NoPen) : pen);
+            painter.setBrush(QBrush(it.brush));
+            painter.drawPie(px(it.rect), int(it.startAngle * 16), int(it.spanAngle * 16));
+            haveFont = false;
+            break;
+        }
+        case TppDrawItem::RichText:
+            PaintRichText(painter, it.text, px(it.rect), pxPerMm);
+            haveFont = false;
+            break;
         case TppDrawItem::Image: {
             QRectF r = px(it.rect);
             if (it.keepAspect && !it.image.isNull()) {

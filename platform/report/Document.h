@@ -13,7 +13,7 @@
 namespace zalp::report {
 
 struct TppDrawItem {
-    enum Type { Text, Rect, RoundRect, Ellipse, Line, Image };
+    enum Type { Text, Rect, RoundRect, Ellipse, Line, Image, Pie, RichText };
     Type type = Text;
     QRectF rect; // mm, page coordinates
     QString text;
@@ -24,6 +24,8 @@ struct TppDrawItem {
     QColor brush = Qt::transparent;
     QImage image;
     bool keepAspect = true;
+    double startAngle = 0, spanAngle = 0; // Pie: degrees, counter-clockwise from 3 o'clock
+    // RichText: `text` holds HTML, laid out to the rect's width
 };
 
 struct TppPage {

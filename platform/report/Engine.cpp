@@ -2,6 +2,8 @@
 
 #include "platform/data/Currency.h"
 #include "platform/data/Format.h"
+#include "platform/report/Chart.h"
+#include "platform/report/RichText.h"
 
 #include <QBuffer>
 #include <algorithm>
@@ -38,6 +40,10 @@ Generator::Generator(TppReport& report, double width, const QDateTime& printedAt
     pipe_ = report.MainPipeline();
     if (pipe_)
         pipe_->Open();
+    // The other pipelines the report reads (client record, logo, chart series) open too.
+    for (TppDataPipeline* p : report.Pipelines())
+        if (p != pipe_)
+            p->Open();
     rows_ = pipe_ ? pipe_->RecordCount() : 1;
     groupStart_.assign(report.Groups().size(), 0);
     auto collectBand = [&](TppBand* b) {
@@ -307,6 +313,24 @@ void Generator::layoutComponents(const std::vector<std::unique_ptr<TppComponent>
                 b.items.push_back(it);
             }
             bottom = std::max(bottom, y + c.Height);
+        } else if (auto* ch = dynamic_cast<TppChart*>(&c)) {
+            LayoutChart(*ch, rep_.FindPipeline(ch->DataPipeline), QRectF(x, y, c.Width, c.Height),
+                        b.items);
+            bottom = std::max(bottom, y + c.Height);
+        } else if (auto* rt = dynamic_cast<TppRichText*>(&c)) {
+            QString rtf = rt->RichText;
+            if (!rt->DataField.isEmpty()) {
+                TppDataPipeline* p = rep_.FindPipeline(rt->DataPipeline);
+                rtf = p ? p->Value(rt->DataField).toString() : QString();
+            }
+            TppDrawItem it;
+            it.type = TppDrawItem::RichText;
+            it.text = RtfToHtml(rtf);
+            const double h = RichTextHeightMm(it.text, c.Width);
+            it.rect = QRectF(x, y, c.Width, rt->Stretch ? std::max(c.Height, h) : c.Height);
+            b.items.push_back(it);
+            bottom = std::max(bottom, it.rect.bottom());
+            cell(PlainTextOf(it.text), PlainTextOf(it.text));
         } else if (auto* rg = dynamic_cast<TppRegion*>(&c)) {
             const size_t frameAt = b.items.size();
             double inner = y + c.Height;

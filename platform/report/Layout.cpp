@@ -125,6 +125,23 @@ QJsonObject saveComponent(const TppComponent& c) {
         o["pipeline"] = di->DataPipeline;
         o["field"] = di->DataField;
         o["keepAspect"] = di->MaintainAspectRatio;
+    } else if (auto* ch = dynamic_cast<const TppChart*>(&c)) {
+        o["chartType"] = ch->ChartType == TppChartType::Pie ? "pie" : "bar";
+        o["pipeline"] = ch->DataPipeline;
+        o["labelField"] = ch->LabelField;
+        o["valueField"] = ch->ValueField;
+        o["title"] = ch->Title;
+        o["seriesTitle"] = ch->SeriesTitle;
+        o["leftAxisTitle"] = ch->LeftAxisTitle;
+        o["showMarks"] = ch->ShowMarks;
+        o["marksFormat"] = ch->MarksFormat;
+        o["showLegend"] = ch->ShowLegend;
+        o["valueFormat"] = ch->ValueFormat;
+    } else if (auto* rt = dynamic_cast<const TppRichText*>(&c)) {
+        o["rtf"] = rt->RichText;
+        o["pipeline"] = rt->DataPipeline;
+        o["field"] = rt->DataField;
+        o["stretch"] = rt->Stretch;
     } else if (auto* rg = dynamic_cast<const TppRegion*>(&c)) {
         o["penColor"] = colorText(rg->PenColor);
         o["penWidth"] = rg->PenWidth;
@@ -164,6 +181,10 @@ std::unique_ptr<TppComponent> makeComponent(const QString& kind) {
         return std::make_unique<TppRegion>();
     if (kind == "SubReport")
         return std::make_unique<TppSubReport>();
+    if (kind == "Chart")
+        return std::make_unique<TppChart>();
+    if (kind == "RichText")
+        return std::make_unique<TppRichText>();
     return nullptr;
 }
 
@@ -226,6 +247,24 @@ std::unique_ptr<TppComponent> loadComponent(const QJsonObject& o) {
         di->DataPipeline = o.value("pipeline").toString();
         di->DataField = o.value("field").toString();
         di->MaintainAspectRatio = o.value("keepAspect").toBool(true);
+    } else if (auto* ch = dynamic_cast<TppChart*>(c.get())) {
+        ch->ChartType =
+            o.value("chartType").toString() == "pie" ? TppChartType::Pie : TppChartType::Bar;
+        ch->DataPipeline = o.value("pipeline").toString();
+        ch->LabelField = o.value("labelField").toString();
+        ch->ValueField = o.value("valueField").toString();
+        ch->Title = o.value("title").toString();
+        ch->SeriesTitle = o.value("seriesTitle").toString();
+        ch->LeftAxisTitle = o.value("leftAxisTitle").toString();
+        ch->ShowMarks = o.value("showMarks").toBool(true);
+        ch->MarksFormat = o.value("marksFormat").toString(ch->MarksFormat);
+        ch->ShowLegend = o.value("showLegend").toBool(true);
+        ch->ValueFormat = o.value("valueFormat").toString(ch->ValueFormat);
+    } else if (auto* rt = dynamic_cast<TppRichText*>(c.get())) {
+        rt->RichText = o.value("rtf").toString();
+        rt->DataPipeline = o.value("pipeline").toString();
+        rt->DataField = o.value("field").toString();
+        rt->Stretch = o.value("stretch").toBool(true);
     } else if (auto* rg = dynamic_cast<TppRegion*>(c.get())) {
         rg->PenColor = colorFrom(o.value("penColor"), Qt::black);
         rg->PenWidth = o.value("penWidth").toDouble();

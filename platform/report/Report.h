@@ -64,6 +64,7 @@ public:
     void AddPipeline(TppDataPipeline* pipeline);
     // Looks in this report, then in the report that holds it as a sub-report.
     TppDataPipeline* FindPipeline(const QString& name) const;
+    const std::vector<TppDataPipeline*>& Pipelines() const { return pipelines_; }
     TppDataPipeline* MainPipeline() const { return FindPipeline(PipelineName); }
     TppReport* Parent() const { return parent_; }
     void SetParent(TppReport* parent) { parent_ = parent; }
