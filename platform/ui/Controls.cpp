@@ -142,8 +142,8 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent* e) {
 
 void TMaskEdit::focusInEvent(QFocusEvent* e) {
     TEdit::focusInEvent(e);
-    if (HasMask() && e->reason() != Qt::PopupFocusReason) {
-        // The cursor starts on the first unfilled input position.
+    if (HasMask() && e->reason() != Qt::PopupFocusReason && mask_.isBlank()) {
+        // In an empty mask the cursor starts on the first input position.
         const int p = mask_.nextInput(0);
         QTimer::singleShot(0, this, [this, p] {
             if (hasFocus() && !hasSelectedText())

@@ -100,6 +100,8 @@ bool FocusController::inRoot(const QWidget* w) const {
 unsigned FocusController::navigationOf(QWidget* w) const {
     if (auto it = nav_.find(w); it != nav_.end())
         return it->second;
+    if (!navigation_)
+        return NavNone;
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w))
         return NavAll;
     return NavNone;
@@ -183,7 +185,7 @@ bool FocusController::eventFilter(QObject* o, QEvent* e) {
     switch (k->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && navigation_) {
             b->click();
             return true;
         }

@@ -10,9 +10,12 @@
 //   fc->OnKeyDown(edtcodre, [&](int key, auto, bool& done) { if (key == Qt::Key_F1) ... });
 //   fc->OnKeyUp(edpoder, [&](int key, auto) { ... auto-advance on a full code ... });
 //
-// Enter and the Down arrow move to the next control in tab order, Up to the previous one
-// (line edits, combos and check boxes by default; memos and grids keep their keys; Enter
-// on a button clicks it). A combo with its list open keeps its keys.
+// Every TForm has one (created with the form), so data-aware controls write their fields
+// and exit handlers run on any form. Key navigation is switched on per form with
+// EnableNavigation(): Enter and the Down arrow move to the next control in tab order, Up to
+// the previous one (line edits, combos and check boxes; memos and grids keep their keys;
+// Enter on a button clicks it; a combo with its list open keeps its keys); setNavigation
+// gives one control its own keys even without it.
 //
 // Exit handlers run when the focus moves from the control to another control of the same
 // form (not when another window, such as a dialog, takes the focus). They run queued,
@@ -50,6 +53,8 @@ public:
 
     void OnExit(QWidget* w, std::function<void()> handler);
     void OnEnter(QWidget* w, std::function<void()> handler);
+    void EnableNavigation(bool on = true) { navigation_ = on; }
+    bool NavigationEnabled() const { return navigation_; }
     void setNavigation(QWidget* w, unsigned keys);
     // Per-control key events, run before the navigation keys: OnKeyDown may mark the key
     // handled (nothing else happens); OnKeyPress sees the typed character and may change it
@@ -88,6 +93,7 @@ private:
     std::map<QWidget*, std::function<void(QChar&)>> keyPress_;
     std::map<QWidget*, std::function<void(int, Qt::KeyboardModifiers)>> keyUp_;
     bool resending_ = false;
+    bool navigation_ = false;
     std::set<QWidget*> escIgnored_;
     QList<QPointer<QAbstractButton>> escButtons_;
     struct Move {

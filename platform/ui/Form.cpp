@@ -74,6 +74,7 @@ TForm::TForm(QWidget* parent, const QString& name) : QDialog(parent) {
     if (!name.isEmpty())
         setObjectName(name);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    FocusController::of(this); // field writes and exits on every form
     Screen::add(this);
 }
 

@@ -200,3 +200,29 @@ TEST_F(KeysTest, KeyEventsFilterAndAdvance) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Keys, NavigationIsOffUnlessTheFormAsksAndExitsStillRun) {
+    TForm f(nullptr, "frmLogin");
+    auto* a = new TEdit(&f, "EdUsuario");
+    auto* b = new TEdit(&f, "EdSenha");
+    auto* l = new QVBoxLayout(&f);
+    l->addWidget(a);
+    l->addWidget(b);
+    int returns = 0, exits = 0;
+    QObject::connect(a, &QLineEdit::returnPressed, [&] { ++returns; });
+    f.Focus()->OnExit(a, [&] { ++exits; });
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    a->setFocus();
+    QTest::keyClick(a, Qt::Key_Return);
+    EXPECT_EQ(returns, 1);
+    EXPECT_EQ(QApplication::focusWidget(), a);
+    QTest::keyClick(a, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    EXPECT_EQ(exits, 1);
+}
+
+} // namespace

@@ -145,6 +145,7 @@ public:
         top->addWidget(PnConf);
 
         bindModalResult(BtnSair, mrClose);
+        Focus()->EnableNavigation();
         Focus()->setEscapeButtons({BtnCancel, BtnSair});
         resize(720, 520);
     }
