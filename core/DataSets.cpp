@@ -164,11 +164,7 @@ TDataSet& DataSetsDM::Obtem(const QString& nome) {
             q->KeyFields = QString::fromLatin1(d.chave);
             ds = std::move(q);
         } else {
-#ifdef ZALP_HAS_CDS
             ds = CriaClientDataSet(conexao(d.conexao), d);
-#else
-            throw std::out_of_range("client data sets are not available: " + nome.toStdString());
-#endif
         }
         ds->setObjectName(QString::fromLatin1(d.nome));
         if (*d.tabela)

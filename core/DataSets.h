@@ -33,6 +33,9 @@ struct DescritorDataSet {
 };
 
 const std::vector<DescritorDataSet>& DescritoresDataSets();
+// A client data set over its own query and provider (with the provider defaults: keys of
+// new rows from GEN_PK, the audit row after each applied row, the advice on a failed row).
+std::unique_ptr<TDataSet> CriaClientDataSet(TFDConnection* conexao, const DescritorDataSet& d);
 
 class DataSetsDM {
 public:

@@ -105,6 +105,21 @@ public:
     void Orcamento_Log_SQL(const QString& usuario, const QString& log, int acao);
     void Orcamento_LogSql(const QString& mensagemOuSql);
 
+    // --- the XML file store (core/XmlStore.h)
+    // Loads the stored document into the data set (left open); without one the data set is
+    // left as it was. True when a document was loaded.
+    bool LOAD_XML_DB(TClientDataSet& cds, const QString& caminho);
+    // Merges the change log and stores the packet (an empty one too), in a transaction.
+    void SAVE_XML_DB(TClientDataSet& cds, const QString& caminho);
+    void SAVE_XML_DB(TDataSet& ds, const QString& caminho);
+    bool XML_DB_EXISTE(const QString& caminho);
+    void XML_DB_DELETE(const QString& caminho);
+    // Imports a disk file of that path into the store (then renamed "_IMPORTADO_"...).
+    bool ImportaXmlDoDisco(const QString& caminho);
+    // The report signatories (sixteen fields), loaded from ASSINATURA_RELATORIO.XML.
+    TClientDataSet& CdsAssinatura();
+    bool VerificaAssinatura(const QString& codEmpresa);
+
     // --- new rows
     void setPKField(TDataSet& ds, const QString& tabela);
     void AdicionaPKField(TDataSet& cds, const QString& tabela);
@@ -135,6 +150,7 @@ private:
     std::unique_ptr<TCadCli> cadcli_;
     std::unique_ptr<DataSetsDM> dataSets_;
     std::unique_ptr<TFDQuery> qrCliente_;
+    std::unique_ptr<TDataSet> cdsAssinatura_;
     QString login_, codigo_, usuario_, empresa_, pkSenha_, cpf_;
     bool design_ = false;
 };
