@@ -17,22 +17,6 @@ namespace {
 using T = TipoDataSet;
 using C = ConexaoDataSet;
 
-#ifdef ZALP_HAS_CDS
-// A client data set over its own query and provider (both owned by the client data set).
-std::unique_ptr<TDataSet> CriaClientDataSet(TFDConnection* conexao, const DescritorDataSet& d) {
-    auto cds = std::make_unique<TClientDataSet>();
-    auto* q = new TFDQuery(cds.get());
-    q->setConnection(conexao);
-    if (*d.sql)
-        cds->CommandText = QString::fromUtf8(d.sql);
-    q->UpdateTableName = QString::fromLatin1(d.tabela);
-    q->KeyFields = QString::fromLatin1(d.chave);
-    auto* p = new TDataSetProvider(cds.get());
-    p->setDataSet(q);
-    cds->setProvider(p);
-    return cds;
-}
-#endif
 } // namespace
 
 const std::vector<DescritorDataSet>& DescritoresDataSets() {
