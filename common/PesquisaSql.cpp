@@ -14,6 +14,7 @@ QString semWhere(const QString& condicao) {
 PesquisaGenericaSql::Comando PesquisaGenericaSql::Monta(const QString& codigo,
                                                         const QString& descricao) const {
     Comando c;
+    c.parametros = _parametros;
     QStringList condicoes;
     if (!semWhere(_sqlFiltro).isEmpty())
         condicoes << semWhere(_sqlFiltro);

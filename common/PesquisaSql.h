@@ -12,6 +12,7 @@ struct PesquisaGenericaSql {
     QString _sqlFiltro;       // fixed condition, " WHERE ..." when used
     QString _sqlFiltroPadrao; // a second fixed condition, with or without its WHERE
     QString _FiltroCodigo, _FiltroDescricao, _sqlOrdem;
+    QVariantMap _parametros; // values of the fixed conditions' :NAME parameters
 
     struct Comando {
         QString sql;
