@@ -4,6 +4,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/ui/Focus.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFont>
 #include <QHeaderView>
@@ -12,12 +13,39 @@
 
 namespace zalp {
 
-QColor ColorFromBGR(quint32 bgr) {
+QColor ColorFromBGR(TColor bgr) {
+    if ((bgr & 0xFF000000) == clSystemColor) {
+        const QPalette p = QApplication::palette();
+        switch (bgr & 0xFF) {
+        case 5:
+            return p.color(QPalette::Base);
+        case 8:
+            return p.color(QPalette::Text);
+        case 13:
+            return p.color(QPalette::Highlight);
+        case 14:
+            return p.color(QPalette::HighlightedText);
+        case 15:
+            return p.color(QPalette::Button);
+        case 16:
+            return p.color(QPalette::Mid);
+        case 17:
+            return p.color(QPalette::Disabled, QPalette::Text);
+        case 18:
+            return p.color(QPalette::ButtonText);
+        case 23:
+            return p.color(QPalette::ToolTipText);
+        case 24:
+            return p.color(QPalette::ToolTipBase);
+        default:
+            return p.color(QPalette::Window);
+        }
+    }
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-quint32 ColorToBGR(const QColor& c) {
-    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+TColor ColorToBGR(const QColor& c) {
+    return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16);
 }
 
 int FindFieldColumn(const QAbstractItemModel* model, const QString& fieldName) {

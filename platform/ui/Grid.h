@@ -20,6 +20,7 @@
 // TGroupedGrid shows the rows grouped by one column in a tree with every group expanded;
 // GroupModel (platform/ui/GroupModel.h) does the grouping.
 
+#include "platform/ui/Colors.h"
 #include "platform/ui/GroupModel.h"
 
 #include <QPointer>
@@ -35,10 +36,6 @@
 namespace zalp {
 
 class TDataSet;
-
-// The platform gives colours as integers 0x00BBGGRR.
-QColor ColorFromBGR(quint32 bgr);
-quint32 ColorToBGR(const QColor& c);
 
 struct TColumn {
     TColumn(QString field = {}, QString title = {}, int width = 0, bool readOnly = false,

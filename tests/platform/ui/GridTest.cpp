@@ -6,6 +6,7 @@
 #include "tests/platform/ui/QtPrinters.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -61,6 +62,8 @@ TEST(Grid, BgrConversion) {
     EXPECT_EQ(ColorFromBGR(0xE6EFEF), QColor(0xEF, 0xEF, 0xE6));
     EXPECT_EQ(ColorFromBGR(0x9CDEF7), QColor(0xF7, 0xDE, 0x9C));
     EXPECT_EQ(ColorToBGR(QColor(0x12, 0x34, 0x56)), 0x563412u);
+    EXPECT_EQ(ColorFromBGR(clRed), QColor(Qt::red));
+    EXPECT_EQ(ColorFromBGR(clBtnFace), QApplication::palette().color(QPalette::Button));
 }
 
 TEST(Grid, TitleClickSortsThroughTheProxyWithTheArrow) {
