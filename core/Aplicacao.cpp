@@ -3,18 +3,13 @@
 #include "core/Avisos.h"
 #include "core/ErroBanco.h"
 
-#if __has_include("platform/data/Abort.h")
 #include "platform/data/Abort.h"
-#define ZALP_HAS_ABORT 1
-#endif
 
 namespace zalp::core {
 
 void TfrmAppException::AppException(const std::exception& e) {
-#ifdef ZALP_HAS_ABORT
     if (dynamic_cast<const EAbort*>(&e))
         return;
-#endif
     ConselhoBanco c = ConselhoPara(e);
     if (c.tipo == TipoErroBanco::Desconhecido && !EhErroBanco(e)) {
         // A rule's own message: shown as it is.

@@ -1,13 +1,10 @@
 #include "core/DataSets.h"
 
 #include "core/Dm.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
-#if __has_include("platform/data/ClientDataSet.h")
-#include "platform/data/ClientDataSet.h"
-#define ZALP_HAS_CDS 1
-#endif
 
 #include <stdexcept>
 

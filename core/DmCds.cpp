@@ -13,7 +13,6 @@
 #include "platform/data/Transaction.h"
 #include "platform/data/Win1252.h"
 
-#if __has_include("platform/data/ClientDataSet.h")
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Provider.h"
 
@@ -224,45 +223,3 @@ bool TDM::VerificaAssinatura(const QString& codEmpresa) {
 }
 
 } // namespace zalp::core
-
-#else
-
-#include <stdexcept>
-
-namespace zalp::core {
-namespace {
-[[noreturn]] void semCds() {
-    throw std::logic_error("client data sets are not available");
-}
-} // namespace
-void DefineAbreAssinaturas(std::function<void()>) {}
-std::unique_ptr<TDataSet> CriaClientDataSet(TFDConnection*, const DescritorDataSet&) {
-    semCds();
-}
-bool TDM::ImportaXmlDoDisco(const QString&) {
-    semCds();
-}
-bool TDM::LOAD_XML_DB(TClientDataSet&, const QString&) {
-    semCds();
-}
-void TDM::SAVE_XML_DB(TClientDataSet&, const QString&) {
-    semCds();
-}
-void TDM::SAVE_XML_DB(TDataSet&, const QString&) {
-    semCds();
-}
-bool TDM::XML_DB_EXISTE(const QString&) {
-    semCds();
-}
-void TDM::XML_DB_DELETE(const QString&) {
-    semCds();
-}
-TClientDataSet& TDM::CdsAssinatura() {
-    semCds();
-}
-bool TDM::VerificaAssinatura(const QString&) {
-    semCds();
-}
-} // namespace zalp::core
-
-#endif

@@ -1,12 +1,9 @@
 // The main data module's named data sets (their descriptions are in DataSets.cpp).
 #include "core/DataSets.h"
 #include "core/Dm.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
-#if __has_include("platform/data/ClientDataSet.h")
-#include "platform/data/ClientDataSet.h"
-#define ZALP_HAS_CDS 1
-#endif
 
 #include <stdexcept>
 
@@ -58,7 +55,6 @@ TFDQuery& TDM::QrCliente() {
     return q;
 }
 
-#ifdef ZALP_HAS_CDS
 TClientDataSet& DataSetsDM::Cds(const QString& nome) {
     auto* c = qobject_cast<TClientDataSet*>(&Obtem(nome));
     if (!c)
@@ -68,14 +64,6 @@ TClientDataSet& DataSetsDM::Cds(const QString& nome) {
 TClientDataSet& TDM::Cds(const QString& nome) {
     return DataSets().Cds(nome);
 }
-#else
-TClientDataSet& DataSetsDM::Cds(const QString& nome) {
-    throw std::out_of_range("client data sets are not available: " + nome.toStdString());
-}
-TClientDataSet& TDM::Cds(const QString& nome) {
-    return DataSets().Cds(nome);
-}
-#endif
 
 TClientDataSet& TDM::CDSAUX() {
     return Cds(QStringLiteral("CDSAUX"));

@@ -1,10 +1,7 @@
 #include "core/ErroBanco.h"
 
 #include "core/Avisos.h"
-#if __has_include("platform/data/DbError.h")
 #include "platform/data/DbError.h"
-#define ZALP_HAS_DBERROR 1
-#endif
 
 namespace zalp::core {
 namespace {
@@ -221,15 +218,10 @@ bool TrataErroBanco(const QString& mensagem) {
 }
 
 bool EhErroBanco(const std::exception& erro) {
-#ifdef ZALP_HAS_DBERROR
     return dynamic_cast<const DbError*>(&erro) != nullptr;
-#else
-    return false;
-#endif
 }
 
 ConselhoBanco ConselhoPara(const std::exception& erro) {
-#ifdef ZALP_HAS_DBERROR
     if (const auto* db = dynamic_cast<const DbError*>(&erro)) {
         const QString m = db->message();
         std::vector<long long> codes;
@@ -238,7 +230,6 @@ ConselhoBanco ConselhoPara(const std::exception& erro) {
             codes.push_back(c);
         return ConselhoErroBanco(ClassificaErroBanco(codes, db->sqlCode(), m), m);
     }
-#endif
     const QString m = QString::fromUtf8(erro.what());
     return ConselhoErroBanco(ClassificaErroBanco({}, 0, m), m);
 }

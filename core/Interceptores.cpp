@@ -2,13 +2,10 @@
 
 #include "core/Dm.h"
 #include "core/Regras.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetHooks.h"
 #include "platform/data/Query.h"
-#if __has_include("platform/data/ClientDataSet.h")
-#include "platform/data/ClientDataSet.h"
-#define ZALP_HAS_CDS 1
-#endif
 
 namespace zalp::core {
 namespace {
@@ -32,13 +29,11 @@ void AntesDeAbrir(TDataSet& ds) {
     if (!DM)
         return;
     const int db = DM->Cadcli().DB();
-#ifdef ZALP_HAS_CDS
     if (auto* cds = qobject_cast<TClientDataSet*>(&ds)) {
         if (TFDParam* p = cds->Params().FindParam(QStringLiteral("DB")))
             p->setValue(db);
         return;
     }
-#endif
     if (auto* q = qobject_cast<TFDQuery*>(&ds))
         if (TFDParam* p = q->FindParam(QStringLiteral("DB")); p && p->Value().isNull())
             p->setValue(db);

@@ -1,5 +1,4 @@
 // The XML file store, the signatories check and the new-row rules of client data sets.
-#if __has_include("platform/data/ClientDataSet.h")
 #include "core/XmlStore.h"
 #include "core/Config.h"
 #include "core/Dm.h"
@@ -195,4 +194,3 @@ TEST_F(ComDM, SharedClientDataSetsComeFromTheirDescriptions) {
     aux.Close();
     EXPECT_THROW(dm_->Cds("NaoExiste"), std::out_of_range);
 }
-#endif
