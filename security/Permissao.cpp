@@ -111,6 +111,10 @@ QString FiltraDB(const QString& alias, const QString& palavra) {
 QString TPermissaoUsuarioUtils::getPK_SENHA() {
     if (UsuarioTodosDireitos())
         return {};
+    return ChaveUsuario();
+}
+
+QString ChaveUsuario() {
     const Sessao& s = sessao();
     QString cripto;
     try {

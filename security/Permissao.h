@@ -46,6 +46,10 @@ bool ChaveDesenvolvedor(const Sessao& s);
 bool UsuarioTodosDireitos(const Sessao& s);
 bool UsuarioTodosDireitos();
 
+// The signed-in user's SENHA key whatever rights the user has: the row of the scrambled code,
+// else the row of the key the launcher handed over; empty when neither exists.
+QString ChaveUsuario();
+
 // The entity filter of the session: " " [+ " " + keyword + " "] [+ alias + "."] + "DB = n ".
 QString FiltraDB(const QString& alias, const QString& palavra);
 
