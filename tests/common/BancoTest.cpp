@@ -235,6 +235,84 @@ TEST_F(Banco, GravaLogMovimento) {
     EXPECT_EQ(q.FieldByName("ACAO").AsString(), "EXCLUIU ");
 }
 
+// The look-ups read rows written before them (each test writes first, then reads).
+TEST_F(Banco, ProximoCodigoDaEntidade) {
+    insereEmpresa(9001, 901, 5, "A");
+    insereEmpresa(9002, 901, 7, "B");
+    insereEmpresa(9003, 902, 40, "OUTRA BASE");
+    EXPECT_EQ(ProximoCodigo("EMPRESA", "TABEMPRESA"), 8);
+    EXPECT_EQ(ProximoCodigo(*conn, "EMPRESA", "TABEMPRESA", 902), 41);
+    EXPECT_EQ(ProximoCodigo(*conn, "EMPRESA", "TABEMPRESA", 903), 0);
+    EXPECT_THROW(ProximoCodigo("EMPRESA", "TABEMPRESA; DROP TABLE LOG"), ERotinaErro);
+}
+
+TEST_F(Banco, ConsultasDeParametros) {
+    conn->ExecSQL("INSERT INTO PARAMORC (PK_PARAMORC, DB, OCA) VALUES (990001, 901, 'S')");
+    conn->ExecSQL("INSERT INTO CONFIG_ZALP (MODULO, PARAMETRO, VALOR) VALUES "
+                  "('ANEXOS', 'USA_FILESERVER', 'S')");
+    conn->ExecSQL("INSERT INTO CONFIG_ZALP (MODULO, PARAMETRO, VALOR) VALUES "
+                  "('CONTAS', 'APROVA_SOLICWEB', 'S')");
+    EXPECT_TRUE(UsaOCA());
+    EXPECT_FALSE(UsaOCA(*conn, 902));
+    EXPECT_TRUE(UsaFileServer());
+    EXPECT_FALSE(AprovaSolicitacaoWeb()); // web requests are not in use
+}
+
+TEST_F(Banco, AprovaSolicitacaoWebComAsDuasChaves) {
+    conn->ExecSQL("INSERT INTO CONFIG_ZALP (MODULO, PARAMETRO, VALOR) VALUES "
+                  "('CONTAS', 'APROVA_SOLICWEB', 'S')");
+    conn->ExecSQL("INSERT INTO CONFIG_ZALP (MODULO, PARAMETRO, VALOR) VALUES "
+                  "('CONTAS', 'USA_SOLICWEB', 's')");
+    EXPECT_TRUE(AprovaSolicitacaoWeb());
+    EXPECT_FALSE(UsaFileServer());
+}
+
+TEST_F(Banco, RetornaPermissao) {
+    conn->ExecSQL("INSERT INTO PERMISSAO (PK_PERMISSAO, FK_SENHA, MODULO, OPCAO, CAD, INC, ALT, "
+                  "EXC) VALUES (990001, 77, 'ORCAMENTO', 'BtnDespesa', 'S', 'N', 'S', NULL)");
+    QString cad, inc, alt, exc;
+    RetornaPermissao(77, "ORCAMENTO", "BtnDespesa", cad, inc, alt, exc);
+    EXPECT_EQ(cad + inc + alt + exc, "SNSN");
+    const Permissoes outra = RetornaPermissao(*conn, 77, "ORCAMENTO", "BtnReceita");
+    EXPECT_EQ(outra.cad + outra.inc + outra.alt + outra.exc, "NNNN");
+    const Permissoes semLinhas = RetornaPermissao(*conn, 78, "ORCAMENTO", "BtnDespesa");
+    EXPECT_EQ(semLinhas.cad + semLinhas.inc + semLinhas.alt + semLinhas.exc, "SSSS");
+}
+
+namespace {
+void criaPpaCadastro(TFDConnection& c) {
+    if (c.ExecSQLScalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
+                        "'PPA_CADASTRO'")
+            .toInt() == 0)
+        c.ExecSQL("CREATE TABLE PPA_CADASTRO (PK_PPA_CADASTRO INTEGER, TIPO_LANC VARCHAR(2), "
+                  "MODULO VARCHAR(10), ANOINI INTEGER, CODLEI VARCHAR(20))");
+}
+} // namespace
+
+TEST_F(Banco, DadosPPALDO) {
+    criaPpaCadastro(*conn);
+    conn->ExecSQL("INSERT INTO PPA_CADASTRO (TIPO_LANC, MODULO, ANOINI, CODLEI) VALUES "
+                  "('NV', 'PPA', 2026, 'L1')");
+    conn->ExecSQL("INSERT INTO PPA_CADASTRO (TIPO_LANC, MODULO, ANOINI, CODLEI) VALUES "
+                  "('NV', 'LDO', 2028, 'L9')");
+    EXPECT_EQ(RetornaDadosPPALDO("CAMPO"), "ANO3");
+    EXPECT_EQ(RetornaDadosPPALDO("meta"), "META3");
+    EXPECT_EQ(RetornaDadosPPALDO("EXERC"), "2028");
+    EXPECT_EQ(RetornaDadosPPALDO("LEI"), "L9");
+}
+
+TEST_F(Banco, DadosPPALDOSemPlanoOuForaDosQuatroAnos) {
+    criaPpaCadastro(*conn);
+    auto outra = db.connect(); // sees the rows written below by the first connection
+    EXPECT_EQ(RetornaDadosPPALDO("CAMPO"), "0000"); // no plan row
+    EXPECT_EQ(RetornaDadosPPALDO("EXERC"), "1900");
+    conn->ExecSQL(
+        "INSERT INTO PPA_CADASTRO (TIPO_LANC, MODULO, ANOINI) VALUES ('NV', 'PPA', 2026)");
+    conn->ExecSQL(
+        "INSERT INTO PPA_CADASTRO (TIPO_LANC, MODULO, ANOINI) VALUES ('NV', 'LDO', 2031)");
+    EXPECT_EQ(RetornaDadosPPALDO(*outra, "CAMPO"), "");
+}
+
 TEST_F(Banco, TWaitComConexaoPropriaNaTarefa) {
     const QString caminho = db.path();
     TWait("Gravando...").Start([caminho] {
