@@ -12,6 +12,9 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/FreshDatabase.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -311,6 +314,78 @@ TEST_F(Banco, DadosPPALDOSemPlanoOuForaDosQuatroAnos) {
     conn->ExecSQL(
         "INSERT INTO PPA_CADASTRO (TIPO_LANC, MODULO, ANOINI) VALUES ('NV', 'LDO', 2031)");
     EXPECT_EQ(RetornaDadosPPALDO(*outra, "CAMPO"), "");
+}
+
+namespace {
+bool existe(TFDConnection& c, const QString& tabela, const QString& coluna = {}) {
+    if (coluna.isEmpty())
+        return c.ExecSQLScalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :T",
+                               {{"T", tabela}})
+                   .toInt() > 0;
+    return c.ExecSQLScalar("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                           ":T AND RDB$FIELD_NAME = :C",
+                           {{"T", tabela}, {"C", coluna}})
+               .toInt() > 0;
+}
+// The law columns and plan tables the look-ups read, where this copy of the schema lacks them.
+void criaTabelasDeLei(TFDConnection& c) {
+    for (const char* col : {"LEI VARCHAR(20)", "DTLEI DATE", "IMPRIME_LEIDATA CHAR(1)"}) {
+        const QString nome = QString(col).section(' ', 0, 0);
+        if (!existe(c, "PARAMORC", nome))
+            c.ExecSQL(QString("ALTER TABLE PARAMORC ADD ") + col);
+    }
+    if (!existe(c, "CONFIG_PPA"))
+        c.ExecSQL("CREATE TABLE CONFIG_PPA (MOSTRAR_LEIDATA_REL CHAR(1))");
+    if (!existe(c, "AUTORCAM"))
+        c.ExecSQL("CREATE TABLE AUTORCAM (DB INTEGER, TIPOLEI VARCHAR(10), LEI VARCHAR(20), "
+                  "DTLEI DATE)");
+    if (!existe(c, "PLA_CICLOPPA"))
+        c.ExecSQL("CREATE TABLE PLA_CICLOPPA (ANO1 INTEGER, ANO4 INTEGER)");
+}
+} // namespace
+
+TEST_F(Banco, RetornaLeiDataELeiCicloPPA) {
+    criaTabelasDeLei(*conn);
+    conn->ExecSQL("INSERT INTO PARAMORC (PK_PARAMORC, DB, OCA, LEI, DTLEI, IMPRIME_LEIDATA) "
+                  "VALUES (990001, 901, 'N', '1.234/2025', '2025-12-10', 'S')");
+    conn->ExecSQL("INSERT INTO PARAMORC (PK_PARAMORC, DB, OCA, LEI, DTLEI, IMPRIME_LEIDATA) "
+                  "VALUES (990002, 902, 'N', '9/2025', '2025-12-10', 'N')");
+    conn->ExecSQL("INSERT INTO CADCLI (DB, MEXER) VALUES (901, '2026')");
+    conn->ExecSQL("INSERT INTO CONFIG_PPA (MOSTRAR_LEIDATA_REL) VALUES ('S')");
+    conn->ExecSQL("INSERT INTO AUTORCAM (DB, TIPOLEI, LEI, DTLEI) VALUES (901, 'LDO', '77/2025', "
+                  "'2025-06-30')");
+    conn->ExecSQL("INSERT INTO PLA_CICLOPPA (ANO1, ANO4) VALUES (2026, 2029)");
+    EXPECT_EQ(RetornaLeiData(), "Lei: 1.234/2025, Data: 10/12/2025");
+    EXPECT_EQ(RetornaLeiData(*conn, 902), ""); // IMPRIME_LEIDATA not "S"
+    EXPECT_EQ(RetornaLeiCicloPPA("LDO", "S"),
+              "Lei LDO: 77/2025, Data da Lei: 30/06/2025 - Ano LDO: 2026");
+    EXPECT_EQ(RetornaLeiCicloPPA("LDO", "N"), "Ano LDO: 2026");
+    EXPECT_EQ(RetornaLeiCicloPPA("PPA", "S"), "PPA Ciclo: 2026 á 2029"); // no PPA law
+}
+
+TEST_F(Banco, CabecalhoELogo) {
+    QImage vermelho(8, 8, QImage::Format_RGB32);
+    vermelho.fill(Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    vermelho.save(&buf, "PNG");
+    insereEmpresa(9001, 901, 3, "FUNDO MUNICIPAL DE SAUDE");
+    conn->ExecSQL("UPDATE TABEMPRESA SET ENDERECO = 'RUA A, 1', CNPJ = '11.222.333/0001-81' "
+                  "WHERE PK_TABEMPRESA = 9001");
+    conn->ExecSQL("INSERT INTO LOGO (PK_LOGO, DB, EMPRESA, LOGO) VALUES (990001, 901, 3, :L)",
+                  {{"L", png}});
+    QLabel nome, endereco, cnpj;
+    const CabecalhoRelatorio c = CarregaCabecalhoRelatorio(*conn, 3, &nome, &endereco, &cnpj);
+    EXPECT_EQ(nome.text(), "FUNDO MUNICIPAL DE SAUDE");
+    EXPECT_EQ(endereco.text(), "RUA A, 1");
+    EXPECT_EQ(cnpj.text(), "11.222.333/0001-81");
+    EXPECT_EQ(c.logo.size(), QSize(8, 8));
+    EXPECT_EQ(c.logo.pixelColor(1, 1), QColor(Qt::red));
+    // No logo: a blank white 25 x 25 picture.
+    const QImage branco = CarregaLogoBitmap(QByteArray());
+    EXPECT_EQ(branco.size(), QSize(25, 25));
+    EXPECT_EQ(branco.pixelColor(3, 3), QColor(Qt::white));
 }
 
 TEST_F(Banco, TWaitComConexaoPropriaNaTarefa) {
