@@ -40,8 +40,16 @@ struct TppExportCell {
 };
 using TppExportRow = std::vector<TppExportCell>;
 
+struct TppOutlineEntry {
+    int level = 0; // 0 = outermost group
+    QString text;
+    int page = 0; // 0-based
+};
+
 struct TppDocument {
     QString title;
+    std::vector<TppOutlineEntry> outline; // one entry per group instance
+    bool showOutline = false;
     std::vector<TppPage> pages;
     std::vector<TppExportRow> rows; // one per printed band, in order
     int PageCount() const { return int(pages.size()); }

@@ -494,8 +494,20 @@ std::vector<Block> Generator::Run() {
             marker.row = row;
             marker.newPageBefore = grp.NewPage;
             headerIdx[size_t(g)] = int(blocks.size());
+            marker.outlineLevel = g;
+            marker.outlineText = pipe_ && !grp.BreakName.isEmpty()
+                                     ? FormatValue(pipe_->FieldValue(row, grp.BreakName), {})
+                                     : grp.Name;
             blocks.push_back(std::move(marker));
+            const size_t before = blocks.size();
             pushBand(blocks, grp.Header.get(), row);
+            // The header's first text names the group better than its break value.
+            if (blocks.size() > before)
+                for (const auto& cell : blocks[before].exportRow)
+                    if (!cell.text.trimmed().isEmpty()) {
+                        blocks[before - 1].outlineText = cell.text.trimmed();
+                        break;
+                    }
         }
         for (auto& c : calcs_)
             accumulate(c, row);

@@ -30,6 +30,8 @@ struct Block {
     int keepUntil = -1;          // index of the last block kept on the same page
     std::vector<Column> columns; // side-by-side sub-reports (height 0, no items)
     TppExportRow exportRow;
+    int outlineLevel = -1; // a group instance starts here
+    QString outlineText;
 };
 
 class Generator {

@@ -330,6 +330,7 @@ QJsonObject saveReport(const TppReport& r) {
     return QJsonObject{{"name", r.Name},
                        {"pipeline", r.PipelineName},
                        {"documentName", r.DocumentName},
+                       {"outline", r.ShowOutline},
                        {"blankPage", r.NoDataBehavior == TppNoDataBehavior::BlankPage},
                        {"page", page},
                        {"title", saveBand(r.TitleBand())},
@@ -344,6 +345,7 @@ void loadReport(const QJsonObject& o, TppReport& r) {
     r.Name = o.value("name").toString(r.Name);
     r.PipelineName = o.value("pipeline").toString();
     r.DocumentName = o.value("documentName").toString();
+    r.ShowOutline = o.value("outline").toBool();
     r.NoDataBehavior = o.value("blankPage").toBool() ? TppNoDataBehavior::BlankPage
                                                      : TppNoDataBehavior::BlankReport;
     const QJsonObject page = o.value("page").toObject();

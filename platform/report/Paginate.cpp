@@ -3,6 +3,7 @@
 #include "platform/data/Format.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace zalp::report {
 
@@ -89,6 +90,13 @@ public:
                     need = sum;
             }
             const bool full = y_ + need > bodyBottom_ + 0.001;
+            if (b.height > bodyHeight() + 0.001) {
+                // Taller than a page (a long stretching memo): split between its lines.
+                if (b.newPageBefore && hasBody_)
+                    newPage(b.row);
+                placeSplitting(b);
+                continue;
+            }
             if (hasBody_ && ((b.newPageBefore) || full))
                 newPage(b.row);
             put(b, current(), y_, 0);
@@ -117,6 +125,8 @@ private:
         for (const SysRef& s : b.sysvars)
             pending_.push_back({page, base + s.item, s});
         lastRow_ = b.row;
+        if (b.outlineLevel >= 0)
+            doc_.outline.push_back({b.outlineLevel, b.outlineText, page});
         if (!b.exportRow.empty())
             doc_.rows.push_back(std::move(b.exportRow));
     }
@@ -160,6 +170,72 @@ private:
             (rep_.FooterBand() && rep_.FooterBand()->Visible ? rep_.FooterBand()->Height : 0);
         tops_.push_back(bodyTop_);
         hasBody_ = false;
+    }
+
+    // Places a block over as many pages as it needs, cutting it only where no item crosses.
+    void placeSplitting(Block& b) {
+        // The page-number reference of each item travels with the item.
+        std::vector<std::optional<SysRef>> refs(b.items.size());
+        for (const SysRef& r : b.sysvars)
+            if (r.item >= 0 && r.item < int(refs.size()))
+                refs[size_t(r.item)] = r;
+        auto straddles = [&](double c) {
+            for (const auto& it : b.items)
+                if (it.rect.top() < c - 0.001 && it.rect.bottom() > c + 0.001 &&
+                    it.rect.height() <= bodyHeight())
+                    return true;
+            return false;
+        };
+        while (true) {
+            const double avail = bodyBottom_ - y_;
+            if (b.height <= avail + 0.001) {
+                b.sysvars.clear();
+                for (size_t k = 0; k < refs.size(); ++k)
+                    if (refs[k])
+                        b.sysvars.push_back({int(k), refs[k]->type, refs[k]->format});
+                put(b, current(), y_, 0);
+                y_ += b.height;
+                return;
+            }
+            double cut = 0;
+            if (!straddles(avail))
+                cut = avail;
+            else
+                for (const auto& it : b.items)
+                    if (it.rect.bottom() <= avail + 0.001 && it.rect.bottom() > cut &&
+                        !straddles(it.rect.bottom()))
+                        cut = it.rect.bottom();
+            if (cut <= 0.001) {
+                if (hasBody_) {
+                    newPage(b.row);
+                    continue;
+                }
+                cut = avail; // nothing fits even on an empty page: cut through
+            }
+            Block head, tail;
+            head.row = tail.row = b.row;
+            head.exportRow = std::move(b.exportRow);
+            std::vector<std::optional<SysRef>> tailRefs;
+            for (size_t k = 0; k < b.items.size(); ++k) {
+                TppDrawItem& it = b.items[k];
+                if (it.rect.top() < cut - 0.001 || it.rect.height() > bodyHeight()) {
+                    if (refs[k])
+                        head.sysvars.push_back(
+                            {int(head.items.size()), refs[k]->type, refs[k]->format});
+                    head.items.push_back(std::move(it));
+                } else {
+                    it.rect.translate(0, -cut);
+                    tailRefs.push_back(refs[k]);
+                    tail.items.push_back(std::move(it));
+                }
+            }
+            head.height = cut;
+            tail.height = b.height - cut;
+            put(head, current(), y_, 0);
+            newPage(b.row);
+            b = std::move(tail);
+            refs = std::move(tailRefs);
+        }
     }
 
     // Side-by-side sub-reports: each column flows over the pages on its own; the report goes
@@ -213,6 +289,7 @@ private:
 TppDocument Generate(TppReport& report, const QDateTime& printedAt) {
     TppDocument doc;
     doc.title = report.DocumentName.isEmpty() ? report.Name : report.DocumentName;
+    doc.showOutline = report.ShowOutline;
     Generator gen(report, report.PageSetup.PrintableSize().width(), printedAt);
     std::vector<Block> blocks = gen.Run();
     Paginator(report, gen, doc).Run(blocks);

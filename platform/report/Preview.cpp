@@ -6,6 +6,9 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTreeWidget>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -139,16 +142,46 @@ TppPreviewWindow::TppPreviewWindow(TppDocument doc, QWidget* parent)
                         QStringLiteral("Largura da página"), QStringLiteral("Página inteira")});
     bar->addWidget(zoomBox_);
     connect(zoomBox_, &QComboBox::activated, this, [this](int i) { SetZoom(TppZoom(i)); });
+    bar->addSeparator();
+    search_ = new QLineEdit(bar);
+    search_->setObjectName(QStringLiteral("TextSearchEdit"));
+    search_->setPlaceholderText(QStringLiteral("Localizar texto"));
+    search_->setMaximumWidth(180);
+    bar->addWidget(search_);
+    connect(search_, &QLineEdit::returnPressed, this, [this] { FindText(search_->text()); });
     add("CloseButton", QStringLiteral("Fechar"), [this] { close(); });
     layout->addWidget(bar);
 
-    scroll_ = new QScrollArea(this);
+    auto* split = new QSplitter(this);
+    outline_ = new QTreeWidget(split);
+    outline_->setObjectName(QStringLiteral("OutlineViewer"));
+    outline_->setHeaderHidden(true);
+    std::vector<QTreeWidgetItem*> parents;
+    for (const TppOutlineEntry& e : doc_.outline) {
+        parents.resize(size_t(e.level));
+        QTreeWidgetItem* item = parents.empty() || !parents.back()
+                                    ? new QTreeWidgetItem(outline_)
+                                    : new QTreeWidgetItem(parents.back());
+        item->setText(0, e.text);
+        item->setData(0, Qt::UserRole, e.page + 1);
+        parents.push_back(item);
+    }
+    outline_->expandAll();
+    outline_->setVisible(doc_.showOutline && !doc_.outline.empty());
+    connect(outline_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { GotoPage(item->data(0, Qt::UserRole).toInt()); });
+
+    scroll_ = new QScrollArea(split);
     scroll_->setObjectName(QStringLiteral("ScrollArea"));
     scroll_->setAlignment(Qt::AlignHCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
     view_ = new TppPagesView(doc_, scroll_);
     scroll_->setWidget(view_);
-    layout->addWidget(scroll_, 1);
+    split->addWidget(outline_);
+    split->addWidget(scroll_);
+    split->setStretchFactor(1, 1);
+    split->setSizes({220, 900});
+    layout->addWidget(split, 1);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { updateStatus(); });
 
@@ -168,6 +201,8 @@ double TppPreviewWindow::ZoomFactor() const {
         return 0.8;
     case TppZoom::Percent100:
         return 1.0;
+    case TppZoom::Custom:
+        return percent_ / 100.0;
     default:
         break;
     }
@@ -186,6 +221,30 @@ void TppPreviewWindow::SetZoom(TppZoom zoom) {
     zoom_ = zoom;
     zoomBox_->setCurrentIndex(int(zoom));
     applyZoom();
+}
+
+void TppPreviewWindow::SetZoomPercent(int percent) {
+    percent_ = std::clamp(percent, 10, 400);
+    zoom_ = TppZoom::Custom;
+    zoomBox_->setCurrentIndex(-1);
+    zoomBox_->setEditText(QStringLiteral("%1 %").arg(percent_));
+    applyZoom();
+}
+
+int TppPreviewWindow::FindText(const QString& text) {
+    const int n = doc_.PageCount();
+    if (text.isEmpty() || n == 0)
+        return 0;
+    const int from = CurrentPage();
+    for (int k = 1; k <= n; ++k) {
+        const int page = (from - 1 + k) % n; // 0-based, starting after the current page
+        for (const QString& t : doc_.PageTexts(page))
+            if (t.contains(text, Qt::CaseInsensitive)) {
+                GotoPage(page + 1);
+                return page + 1;
+            }
+    }
+    return 0;
 }
 
 void TppPreviewWindow::applyZoom() {

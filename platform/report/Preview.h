@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class QComboBox;
+class QLineEdit;
+class QTreeWidget;
 class QLabel;
 class QScrollArea;
 class QSpinBox;
@@ -15,7 +17,7 @@ namespace zalp::report {
 
 class TppPagesView;
 
-enum class TppZoom { Percent80, Percent100, PageWidth, WholePage };
+enum class TppZoom { Percent80, Percent100, PageWidth, WholePage, Custom };
 
 class TppPreviewWindow : public QWidget {
     Q_OBJECT
@@ -25,6 +27,11 @@ public:
 
     const TppDocument& Document() const { return doc_; }
     void SetZoom(TppZoom zoom);
+    // Any percentage (the layout manager's zoom buttons step it by 5).
+    void SetZoomPercent(int percent);
+    // Goes to the next page (after the current one, wrapping) whose text contains `text`,
+    // case-insensitive; answers the 1-based page or 0 when nothing matches.
+    int FindText(const QString& text);
     TppZoom Zoom() const { return zoom_; }
     double ZoomFactor() const; // 1.0 = 100 %
     void GotoPage(int page);   // 1-based
@@ -49,7 +56,10 @@ private:
     QScrollArea* scroll_ = nullptr;
     QComboBox* zoomBox_ = nullptr;
     QSpinBox* pageEdit_ = nullptr;
+    QTreeWidget* outline_ = nullptr;
+    QLineEdit* search_ = nullptr;
     QLabel* status_ = nullptr;
+    int percent_ = 100;
 };
 
 // Shows a document in a new, maximised preview window (deleted on close).

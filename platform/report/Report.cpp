@@ -38,6 +38,7 @@ void TppReport::copyDesignFrom(const TppReport& other) {
     NoDataBehavior = other.NoDataBehavior;
     PipelineName = other.PipelineName;
     DocumentName = other.DocumentName;
+    ShowOutline = other.ShowOutline;
     auto copy = [](const std::unique_ptr<TppBand>& b) {
         return b ? std::make_unique<TppBand>(*b) : nullptr;
     };

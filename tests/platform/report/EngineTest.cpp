@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace zalp;
@@ -261,6 +262,7 @@ TEST(ReportPreview, ScreenshotAndZoom) {
     auto data = sample::MakeExpenses(2, 2, 14);
     auto r = sample::MakeGroupedReport(data.get());
     r->SetCaption(QStringLiteral("TitEnt"), QStringLiteral("Entidade: Prefeitura Municipal"));
+    r->ShowOutline = true;
     TppPreviewWindow w(Generate(*r));
     w.resize(1100, 800);
     w.show();
@@ -283,7 +285,67 @@ TEST(ReportPreview, ScreenshotAndZoom) {
     EXPECT_TRUE(printed);
     ASSERT_NE(w.findChild<QComboBox*>(QStringLiteral("ZoomPercentageEdit")), nullptr);
 
+    w.SetZoomPercent(105);
+    EXPECT_DOUBLE_EQ(w.ZoomFactor(), 1.05);
+    EXPECT_EQ(w.FindText(QStringLiteral("despesa da ficha 50")), 2);
+    EXPECT_EQ(w.CurrentPage(), 2);
+    EXPECT_EQ(w.FindText(QStringLiteral("não existe")), 0);
+    w.SetZoom(TppZoom::Percent100);
+    w.GotoPage(1);
+    QApplication::processEvents();
+
     const QString dir = QString::fromUtf8(ZALP_SCREENSHOT_DIR);
     QDir().mkpath(dir);
     EXPECT_TRUE(w.grab().save(dir + "/report-preview.png"));
+}
+
+// A stretching memo longer than a page goes on over the next pages, cut between lines.
+TEST(ReportEngine, LongMemoSplitsAcrossPages) {
+    QStringList lines;
+    for (int i = 1; i <= 250; ++i)
+        lines << QStringLiteral("Inconsistência número %1").arg(i);
+    TppReport r;
+    r.PageSetup.Paper = TppPaper::Letter;
+    r.Header()->Height = 10;
+    r.Header()->Add<TppSystemVariable>(QStringLiteral("pag"))->VarType = TppVarType::PageSetDesc;
+    r.Detail()->Height = 5;
+    auto* m = r.Detail()->Add<TppMemo>(QStringLiteral("memo"));
+    m->Lines = lines.join(u'\n');
+    m->Width = 150;
+    m->Font.Size = 8;
+    r.Summary()->Add<TppLabel>(QStringLiteral("fim"))->Caption = QStringLiteral("F I M");
+    const TppDocument doc = Generate(r);
+    ASSERT_GE(doc.PageCount(), 3);
+    QStringList printed;
+    for (int p = 0; p < doc.PageCount(); ++p) {
+        const QStringList t = doc.PageTexts(p);
+        EXPECT_EQ(t.first(), QStringLiteral("Página %1 de %2").arg(p + 1).arg(doc.PageCount()));
+        for (const auto& it : doc.pages[size_t(p)].items) {
+            EXPECT_LE(it.rect.bottom(), r.PageSetup.PageSize().height() - 6.35 + 0.01);
+            if (it.text.startsWith(QStringLiteral("Inconsist")))
+                printed << it.text;
+        }
+    }
+    EXPECT_EQ(printed, lines); // every line once, in order
+    EXPECT_EQ(doc.PageTexts(doc.PageCount() - 1).last(), QStringLiteral("F I M"));
+}
+
+TEST(ReportPreview, OutlineListsGroupInstancesWithTheirPages) {
+    auto data = sample::MakeExpenses(2, 2, 14);
+    auto r = sample::MakeGroupedReport(data.get());
+    r->ShowOutline = true;
+    const TppDocument doc = Generate(*r);
+    ASSERT_EQ(doc.outline.size(), 6u); // 2 organs + 4 units
+    EXPECT_EQ(doc.outline[0].text, QStringLiteral("ÓRGÃO 1"));
+    EXPECT_EQ(doc.outline[0].level, 0);
+    EXPECT_EQ(doc.outline[1].text, QStringLiteral("Unidade 1.1"));
+    EXPECT_EQ(doc.outline[1].level, 1);
+    EXPECT_EQ(doc.outline[5].text, QStringLiteral("Unidade 2.2"));
+    EXPECT_EQ(doc.outline[5].page, 1);
+    TppPreviewWindow w(doc);
+    auto* tree = w.findChild<QTreeWidget*>(QStringLiteral("OutlineViewer"));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_FALSE(tree->isHidden());
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(1)->child(1)->text(0), QStringLiteral("Unidade 2.2"));
 }
