@@ -39,8 +39,8 @@ public:
     QString Name;
     TppPageSetup PageSetup;
     TppNoDataBehavior NoDataBehavior = TppNoDataBehavior::BlankReport;
-    QString PipelineName; // the main pipeline, by name (see SetPipeline)
-    QString DocumentName; // title of the exported files
+    QString PipelineName;     // the main pipeline, by name (see SetPipeline)
+    QString DocumentName;     // title of the exported files
     bool ShowOutline = false; // the preview lists the group instances beside the pages
 
     // Bands: created on demand by the accessors, absent (nullptr) until then.
