@@ -88,6 +88,9 @@ public:
     std::function<bool()> UsaFonro;
     // Attempts at a free number when another station took the same one at the same moment.
     int TentativasNumeracao = 5;
+    // Called with the number chosen for a new record, inside its transaction, just before the
+    // insert (lets a test put another station's save at that moment).
+    std::function<void(int ficha)> AntesDeInserir;
 
 private:
     void NovoRegistro(TDataSet& ds);

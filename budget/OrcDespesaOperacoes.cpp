@@ -449,6 +449,8 @@ bool TdmOrcDespesa::Grava(bool inclusao) {
                                        {{QStringLiteral("DB"), cadcli_.DB()}})
                         .toInt();
                 p.insert(QStringLiteral("FICHA"), ficha);
+                if (AntesDeInserir)
+                    AntesDeInserir(ficha);
                 conexao_.ExecSQL(QStringLiteral("INSERT INTO DESORC (PK_DESORC, %1) VALUES (-1, "
                                                 "%2)")
                                      .arg(kColunas.join(QStringLiteral(", ")),
@@ -477,6 +479,7 @@ bool TdmOrcDespesa::Grava(bool inclusao) {
             if (inclusao && conflitoDeNumero(e) && tentativa < TentativasNumeracao)
                 continue;
             core::TrataErroBanco(e);
+            cdsDesOrc->Edit(); // the record stays in edit for correction
             return false;
         }
     }

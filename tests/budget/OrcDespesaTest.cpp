@@ -185,13 +185,15 @@ TEST(OrcDespesa, ImplantedBudgetAndMissingRightsRefuseTheSave) {
     EXPECT_EQ(a.conn->ExecSQLScalar("SELECT COUNT(*) FROM DESORC").toInt(), 0);
 }
 
+// Two stations save a new record of the same entity at the same moment: the second one's
+// number is taken by the first between its choice and its insert; the unique key on entity and
+// number refuses it and the save chooses again. Through the Firebird server when the tests have
+// one, else on two embedded attachments of the same database.
 TEST(OrcDespesa, TwoStationsSavingAtOnceGetDifferentNumbers) {
-    const QString motivo = test::FreshDatabase::serverSkipReason();
-    if (!motivo.isEmpty())
-        GTEST_SKIP() << motivo.toStdString();
     test::FreshDatabase db;
-    auto c1 = db.connectServer();
-    auto c2 = db.connectServer();
+    const bool servidor = test::FreshDatabase::serverSkipReason().isEmpty();
+    auto c1 = servidor ? db.connectServer() : db.connect();
+    auto c2 = servidor ? db.connectServer() : db.connect();
     core::TCadCli k1(*c1, 1), k2(*c2, 1);
     k1.refreshConnection(1);
     k2.refreshConnection(1);
@@ -205,17 +207,22 @@ TEST(OrcDespesa, TwoStationsSavingAtOnceGetDifferentNumbers) {
         d->cdsDesOrc->FieldByName("DOTAC").setValue(QVariant::fromValue(Currency(5)));
     }
     d2.cdsDesOrc->FieldByName("FONCODIGO").setValue("0899");
-    // the first station holds its number in an open transaction while the second saves
-    c1->StartTransaction();
-    const int n1 =
-        c1->ExecSQLScalar("SELECT COALESCE(MAX(FICHA), 0) + 1 FROM DESORC WHERE DB = 1").toInt();
-    c1->ExecSQL("INSERT INTO DESORC (PK_DESORC, DB, FICHA, PODER, ORGAO, UNIDADE, EMPRESA) "
-                "VALUES (-1, 1, :F, '01', '01', '01', 1)",
-                {{"F", n1}});
-    c1->Commit();
+    QList<int> escolhidos;
+    bool primeira = true;
+    d2.AntesDeInserir = [&](int ficha) {
+        escolhidos << ficha;
+        if (primeira) {
+            primeira = false;
+            EXPECT_TRUE(d1.Confirmar()) << dlg.texts().join(" | ").toStdString();
+        }
+    };
     EXPECT_TRUE(d2.Confirmar()) << dlg.texts().join(" | ").toStdString();
-    EXPECT_TRUE(d1.Confirmar()) << dlg.texts().join(" | ").toStdString();
+    EXPECT_EQ(escolhidos, (QList<int>{1, 2}));
     auto c = db.connect();
-    EXPECT_EQ(c->ExecSQLScalar("SELECT COUNT(DISTINCT FICHA) FROM DESORC WHERE DB = 1").toInt(), 3);
-    EXPECT_EQ(c->ExecSQLScalar("SELECT COUNT(*) FROM DESORC WHERE DB = 1").toInt(), 3);
+    EXPECT_EQ(c->ExecSQLScalar("SELECT LIST(FICHA) FROM (SELECT FICHA FROM DESORC WHERE DB = 1 "
+                               "ORDER BY FICHA)")
+                  .toString(),
+              "1,2");
+    EXPECT_EQ(d2.NovaFicha, "2");
+    EXPECT_EQ(d1.NovaFicha, "1");
 }
