@@ -1,8 +1,7 @@
 #include "platform/ui/Grid.h"
-#include "platform/data/Abort.h"
 #include "platform/data/Currency.h"
 #include "platform/data/DataSet.h"
-#include "platform/ui/Focus.h"
+#include "platform/ui/Guard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -229,6 +228,11 @@ TDBGrid::TDBGrid(QWidget* parent, const QString& name)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSortIndicatorShown(false);
     horizontalHeader()->setHighlightSections(false);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                if (before.isValid() && now.row() != before.row())
+                    proxy_->submit(); // leaving a row posts it
+            });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         const int src = proxy_->sourceModel() ? section : -1;
         if (src < 0)
@@ -241,12 +245,22 @@ TDBGrid::TDBGrid(QWidget* parent, const QString& name)
 }
 
 void TDBGrid::setSourceModel(QAbstractItemModel* m) {
+    for (auto& c : sourceConns_)
+        disconnect(c);
+    sourceConns_.clear();
     proxy_->setSourceModel(m);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& now, const QModelIndex& before) {
-                if (before.isValid() && now.row() != before.row())
-                    proxy_->submit(); // leaving a row posts it
-            });
+    if (m) {
+        // A data set reopened with new columns keeps the grid's column list.
+        auto reapply = [this] { applyColumns(); };
+        sourceConns_.push_back(connect(m, &QAbstractItemModel::modelReset, this, reapply));
+        sourceConns_.push_back(connect(m, &QAbstractItemModel::columnsInserted, this, reapply));
+        sourceConns_.push_back(connect(m, &QAbstractItemModel::columnsRemoved, this, reapply));
+        sourceConns_.push_back(connect(m, &QAbstractItemModel::headerDataChanged, this,
+                                       [this](Qt::Orientation o, int, int) {
+                                           if (o == Qt::Horizontal)
+                                               applyColumns();
+                                       }));
+    }
     applyColumns();
 }
 
@@ -327,25 +341,24 @@ void TDBGrid::setCurrentSourceRow(int row) {
 }
 
 void TDBGrid::setDataSet(TDataSet* ds) {
+    for (auto& c : dataSetConns_)
+        disconnect(c);
+    dataSetConns_.clear();
     dataSet_ = ds;
     if (!ds)
         return;
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& now) {
-                if (syncing_ || !dataSet_ || !now.isValid() || !dataSet_->Active())
-                    return;
-                const int recNo = proxy_->mapToSource(now).row() + 1;
-                if (recNo == dataSet_->RecNo())
-                    return;
-                syncing_ = true;
-                try {
-                    dataSet_->setRecNo(recNo);
-                } catch (const EAbort&) {
-                } catch (const std::exception& ex) {
-                    FocusController::ExceptionHandler()(ex);
-                }
-                syncing_ = false;
-            });
+    dataSetConns_.push_back(connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                                    [this](const QModelIndex& now) {
+                                        if (syncing_ || !dataSet_ || !now.isValid() ||
+                                            !dataSet_->Active())
+                                            return;
+                                        const int recNo = proxy_->mapToSource(now).row() + 1;
+                                        if (recNo == dataSet_->RecNo())
+                                            return;
+                                        syncing_ = true;
+                                        RunGuarded([&] { dataSet_->setRecNo(recNo); });
+                                        syncing_ = false;
+                                    }));
     auto follow = [this] {
         if (syncing_ || !dataSet_ || !dataSet_->Active())
             return;
@@ -353,8 +366,8 @@ void TDBGrid::setDataSet(TDataSet* ds) {
         setCurrentSourceRow(dataSet_->RecNo() - 1);
         syncing_ = false;
     };
-    connect(ds, &TDataSet::scrolled, this, follow);
-    connect(ds, &TDataSet::rowsReset, this, follow, Qt::QueuedConnection);
+    dataSetConns_.push_back(connect(ds, &TDataSet::scrolled, this, follow));
+    dataSetConns_.push_back(connect(ds, &TDataSet::rowsReset, this, follow, Qt::QueuedConnection));
     follow();
 }
 

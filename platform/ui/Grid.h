@@ -32,6 +32,7 @@
 #include <QTreeView>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace zalp {
 
@@ -118,6 +119,7 @@ private:
     void applyColumns();
     GridProxy* proxy_;
     QPointer<TDataSet> dataSet_;
+    std::vector<QMetaObject::Connection> sourceConns_, dataSetConns_;
     bool syncing_ = false;
     int sortColumn_ = -1;
     Qt::SortOrder order_ = Qt::AscendingOrder;

@@ -186,3 +186,22 @@ TEST(Grid, GroupedGridExpandsEveryGroup) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Grid, ColumnsSurviveAReset) {
+    RecordModel m;
+    fill(m);
+    TDBGrid g;
+    g.setSourceModel(&m);
+    g.setColumns({{"CODRE", "Código"}, {"FICHA", "Ficha"}});
+    m.clear(); // the data set closed and reopened with its columns
+    fill(m);
+    EXPECT_TRUE(g.isColumnHidden(2));
+    EXPECT_TRUE(g.isColumnHidden(3));
+    EXPECT_FALSE(g.isColumnHidden(1));
+    EXPECT_EQ(g.horizontalHeader()->visualIndex(1), 0);
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), "Código");
+}
+
+} // namespace
