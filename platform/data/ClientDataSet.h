@@ -93,6 +93,9 @@ public:
     void setXMLData(const QString& xml);
     void SaveToFile(const QString& fileName) const;
     void LoadFromFile(const QString& fileName);
+    // The rows of a nested data set field of the current record, as a client data set owned
+    // by this one (a copy: store changes back with setValue(nested->XMLData())).
+    TClientDataSet* NestedDataSet(const QString& fieldName);
 
 protected:
     void doOpen() override;
@@ -105,6 +108,7 @@ private:
     friend class TDataSetProvider;
     void applyMasterRange();
     void fetchPacket(int count);
+    void loadPacket(const QByteArray& bytes);
 
     QPointer<TDataSetProvider> provider_;
     TFDParams params_;

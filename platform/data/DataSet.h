@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -150,6 +151,12 @@ public:
     int currentRow() const { return cur_; }
     // Value of a field in a visible row without moving the cursor.
     QVariant valueAt(int row, const TField& f) const;
+    // Runs fn with every field reading the visible row `row` (the cursor does not move).
+    void peekRow(int row, const std::function<void()>& fn) const;
+    // In dsInsert: the visible position the new row takes; -1 otherwise.
+    int insertRow() const {
+        return state_ == dsInsert ? std::clamp(insertAt_, 0, int(view_.size())) : -1;
+    }
     std::shared_ptr<detail::RecordStore> store() const { return store_; }
     void shareStore(const std::shared_ptr<detail::RecordStore>& store);
     // Loads rows in bulk: each row holds the data fields in FieldDefs order.
@@ -220,6 +227,7 @@ protected:
     int insertAt_ = -1;
     bool modified_ = false;
     std::vector<QVariant>* calcTarget_ = nullptr;
+    mutable const std::vector<QVariant>* peek_ = nullptr;
     detail::Record* applyRec_ = nullptr;
     TDataSetState stateBeforeApply_ = dsInactive;
     int viewVersion_ = -1;

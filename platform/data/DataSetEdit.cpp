@@ -22,6 +22,8 @@ QVariant TDataSet::fieldValue(const TField& f) const {
     if (f.FieldKind() == fkAggregate || f.FieldKind() == fkLookup || f.slot() < 0)
         return QVariant();
     const size_t slot = size_t(f.slot());
+    if (peek_)
+        return slot < peek_->size() ? (*peek_)[slot] : QVariant();
     if ((state_ == dsCalcFields || state_ == dsFilter || state_ == dsNewValue) && calcTarget_)
         return slot < calcTarget_->size() ? (*calcTarget_)[slot] : QVariant();
     if (state_ == dsEdit || state_ == dsInsert)
@@ -38,6 +40,22 @@ QVariant TDataSet::valueAt(int row, const TField& f) const {
     if (f.slot() < 0 || row < 0 || row >= int(view_.size()))
         return QVariant();
     return view_[size_t(row)]->values[size_t(f.slot())];
+}
+
+void TDataSet::peekRow(int row, const std::function<void()>& fn) const {
+    if (row < 0 || row >= int(view_.size())) {
+        fn();
+        return;
+    }
+    const std::vector<QVariant>* saved = peek_;
+    peek_ = &view_[size_t(row)]->values;
+    try {
+        fn();
+    } catch (...) {
+        peek_ = saved;
+        throw;
+    }
+    peek_ = saved;
 }
 
 QVariant TDataSet::oldFieldValue(const TField& f) const {

@@ -24,6 +24,7 @@ struct TFieldDef {
     bool Required = false;
     QString Origin; // table the column comes from, when known
     TProviderFlags ProviderFlags = pfInUpdate | pfInWhere;
+    QString Nested; // ftDataSet: an empty packet with the nested data set's fields
 };
 
 class TField {
