@@ -534,6 +534,12 @@ void TFrmPrincipalQtv8::closeEvent(QCloseEvent* e) {
     QMainWindow::closeEvent(e);
 }
 
+void TFrmPrincipalQtv8::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (criado_ && !exibido_ && !terminado_)
+        FormShow();
+}
+
 void TFrmPrincipalQtv8::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     // The side panels share what the window has beyond 1024 pixels (none when narrower).

@@ -101,6 +101,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     struct Gatilhos;
@@ -147,6 +148,8 @@ private:
     bool terminado_ = false;
     bool destaque_ = true;
     bool aberturaAnterior_ = false;
+    bool criado_ = false;
+    bool exibido_ = false;
     security::Linha cliente_;
 };
 

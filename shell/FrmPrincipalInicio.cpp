@@ -64,6 +64,7 @@ void TFrmPrincipalQtv8::termina(const QString& mensagem, const QString& titulo, 
 }
 
 void TFrmPrincipalQtv8::FormCreate() {
+    criado_ = true;
     try {
         // 1. The session log of the main connection, when the database has the procedure.
         try {
@@ -149,10 +150,18 @@ void TFrmPrincipalQtv8::FormCreate() {
             }
             const QString est = valorCliente(QStringLiteral("EST"));
             if (est == QLatin1String("SP") || rules::DMPCASP_PlanoPadraoSIAFI()) {
-                ambiente_.base->Executa(
-                    QStringLiteral("UPDATE PARAMORC SET DOTACAO = 'E'") +
-                    (ano > 2007 ? QStringLiteral(", EXECUCAO = 'E' ") : QStringLiteral(" ")) +
-                    filtraDB({}, QStringLiteral("WHERE")));
+                ambiente_.base->Executa(QStringLiteral("UPDATE PARAMORC SET DOTACAO = 'E' ") +
+                                        filtraDB({}, QStringLiteral("WHERE")));
+                if (ano > 2007) {
+                    // EXECUCAO belongs to the budget parameters; older schemas lack it.
+                    try {
+                        ambiente_.base->Executa(
+                            QStringLiteral("UPDATE PARAMORC SET EXECUCAO = 'E' ") +
+                            filtraDB({}, QStringLiteral("WHERE")));
+                    } catch (const std::exception& e) {
+                        qWarning("PARAMORC.EXECUCAO: %s", e.what());
+                    }
+                }
             }
             const auto tipo = ambiente_.base->Abre(
                 QStringLiteral("select a.empresa, coalesce(tipo,0) as tipo from tabempresa a "
@@ -236,6 +245,7 @@ void TFrmPrincipalQtv8::FormCreate() {
 }
 
 void TFrmPrincipalQtv8::FormShow() {
+    exibido_ = true;
     try {
         // 1. Side-bar groups collapsed.
         for (const char* g : {"Rz3", "Rz1", "Rz4", "Rz2", "Rz5", "Rz6"})

@@ -1,0 +1,62 @@
+#include "shell/Instalacao.h"
+
+#include "core/Aplicacao.h"
+#include "core/Config.h"
+#include "core/Dm.h"
+#include "core/Inicio.h"
+#include "core/Regras.h"
+#include "platform/data/Connection.h"
+#include "security/BancoConexao.h"
+#include "security/Permissao.h"
+#include "shell/FrmPrincipal.h"
+
+#include <QApplication>
+#include <QInputDialog>
+
+namespace zalp::shell {
+
+void InstalaJanelaPrincipal() {
+    core::setMainWindowFactory([](core::TDM& dm) -> std::unique_ptr<QWidget> {
+        AmbientePrincipal a;
+        auto base = std::make_shared<security::BancoConexao>(dm.Conexao);
+        a.base = base.get();
+        const int ano = core::ExercicioCorrente();
+        std::shared_ptr<security::BancoConexao> anterior;
+        if (ano > 0 && dm.AbreConexaoAnoAnterior(QString::number(ano - 1), {}, false)) {
+            anterior = std::make_shared<security::BancoConexao>(dm.ConexaoAnt);
+            a.baseAnterior = anterior.get();
+        }
+        a.login = dm.getZALP_Login();
+        a.codigo = dm.getZALP_Codigo();
+        a.usuario = dm.getZALP_Usuario().isEmpty() ? dm.getZALP_Login() : dm.getZALP_Usuario();
+        a.pkSenha = dm.getZalp_Pk_Senha();
+        a.design = dm.Design();
+        a.modoDesenvolvedor = security::LeModoDesenvolvedor();
+        a.db = dm.Cadcli().DB();
+        a.anoIni = ano;
+        a.versao = QApplication::applicationVersion().isEmpty()
+                       ? core::VersaoPrograma()
+                       : QApplication::applicationVersion();
+        a.pastaPrograma = core::PastaPrograma();
+        a.pergunta = [](const QString& titulo, const QString& texto) -> std::optional<QString> {
+            bool ok = false;
+            const QString r =
+                QInputDialog::getText(nullptr, titulo, texto, QLineEdit::Normal, {}, &ok);
+            if (!ok)
+                return std::nullopt;
+            return r;
+        };
+        auto w = std::make_unique<TFrmPrincipalQtv8>(a);
+        // The window keeps its two readers for its lifetime.
+        QObject::connect(w.get(), &QObject::destroyed, [base, anterior] {});
+        try {
+            w->FormCreate();
+        } catch (const std::exception& e) {
+            core::TfrmAppException::AppException(e);
+        }
+        w->setWindowState(Qt::WindowMaximized);
+        return w;
+    });
+}
+
+} // namespace zalp::shell
