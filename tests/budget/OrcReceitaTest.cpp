@@ -1,0 +1,157 @@
+// The revenue budget through its data module and its form, on a copy of the demo database.
+#include "budget/FrmOrcReceita.h"
+#include "budget/OrcReceitaDm.h"
+#include "core/CadCli.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "registers/Validacao.h"
+#include "tests/support/FreshDatabase.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zalp;
+using namespace zalp::budget;
+
+namespace {
+
+struct Ambiente {
+    test::FreshDatabase db;
+    std::unique_ptr<TFDConnection> conn = db.connect();
+    core::TCadCli cadcli{*conn, 1};
+    Ambiente() {
+        cadcli.refreshConnection(1);
+        registers::TValidacao::DefineConexao(conn.get(), 1);
+    }
+    ~Ambiente() { registers::TValidacao::DefineConexao(nullptr, -1); }
+};
+
+void preenche(TDataSet& d, const QString& codre, int valor, const QString& foncodigo = "0500") {
+    const QVariantMap v = {{"CODRE", codre},      {"EMPRESA", 1},     {"ESFERA", "10"},
+                           {"FONINDUSO", 1},      {"FONGRUPO", "01"}, {"FONCODIGO", foncodigo},
+                           {"FONTE_STN", "1.500"}};
+    for (auto it = v.begin(); it != v.end(); ++it)
+        d.FieldByName(it.key()).setValue(it.value());
+    d.FieldByName("TOTOR").setValue(QVariant::fromValue(Currency(valor)));
+}
+
+} // namespace
+
+TEST(OrcReceita, IncludesThroughTheFormControlsAndReadsTheRowBack) {
+    Ambiente a;
+    ScriptedDialogs dlg;
+    TFrmOrcReceita form(nullptr, *a.conn, a.cadcli);
+    form.resize(1200, 800);
+    form.show();
+    QApplication::processEvents();
+    QAbstractItemModelTester tester(form.gridpesquisa->SourceModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+    form.Component<QPushButton>("BtnIncluir")->click();
+    QApplication::processEvents();
+    for (const auto& [nome, indice] :
+         {std::pair{"dbentidade", 0}, std::pair{"DBESFERA", 0}, std::pair{"DbVariacao", 1}}) {
+        auto* c = form.Component<TComboBox>(nome);
+        c->setCurrentIndex(indice);
+        emit c->activated(indice);
+    }
+    const std::pair<const char*, const char*> digitos[] = {
+        {"DBEditCodre", "1112500100"}, {"DBedttotorc", "2500,00"}, {"Edinduso", "1"},
+        {"dbfongrupo", "01"},          {"dbfoncodigo", "0500"},    {"EdFonteSTN", "1500"},
+    };
+    for (const auto& [nome, texto] : digitos) {
+        auto* e = form.Component<QLineEdit>(nome);
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(texto));
+    }
+    form.Component<QLineEdit>("EdLegislacao")->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    form.Component<QPushButton>("BtnOk")->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.texts().isEmpty()) << dlg.texts().join(" | ").toStdString();
+
+    TFDQuery q;
+    q.setConnection(a.conn.get());
+    q.setSQL("SELECT FICHA, CODRE, TOTOR, VINGRUPO, VINCODIGO, FONTE_STN, FK_RECTAB, PK_RECORC "
+             "FROM RECORC WHERE DB = 1");
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("FICHA").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("CODRE").AsString(), "1112.50.01.00");
+    EXPECT_EQ(q.FieldByName("TOTOR").AsCurrency(), Currency(2500));
+    EXPECT_EQ(q.FieldByName("VINGRUPO").AsString(), "110");
+    EXPECT_EQ(q.FieldByName("FONTE_STN").AsString(), "1.500");
+    EXPECT_FALSE(q.FieldByName("FK_RECTAB").IsNull());
+    EXPECT_GT(q.FieldByName("PK_RECORC").AsLargeInt(), 0);
+    EXPECT_EQ(form.dmOrcReceita->cdsrecorc->RecordCount(), 1);
+    const QString dir = qEnvironmentVariable("ZALP_SCREENSHOTS", QDir::currentPath());
+    form.grab().save(dir + "/orcreceita.png");
+}
+
+TEST(OrcReceita, DuplicateCodeNoModeAndDeductionSign) {
+    Ambiente a;
+    ScriptedDialogs dlg;
+    TdmOrcReceita dm(nullptr, *a.conn, a.cadcli);
+    dm.FrmOrcReceita_FormShow();
+    EXPECT_FALSE(dm.Confirmar());
+    EXPECT_TRUE(dlg.texts().last().contains("nada foi gravado"));
+    dm.Incluir();
+    preenche(*dm.cdsrecorc, "1112.50.01.00", 100);
+    ASSERT_TRUE(dm.Confirmar()) << dlg.texts().join(" | ").toStdString();
+    dlg.clear();
+    dm.Incluir();
+    preenche(*dm.cdsrecorc, "1112.50.01.00", 200);
+    EXPECT_FALSE(dm.Confirmar());
+    ASSERT_FALSE(dlg.texts().isEmpty());
+    EXPECT_TRUE(
+        dlg.texts().last().startsWith("Já existe o código de receita para os dados abaixo!"));
+    dm.Cancelar();
+    // a deduction code is stored with a negative forecast
+    a.conn->ExecSQL("INSERT INTO RECTAB (DB, CODRE, NOMRE, NIVEL, TIPO) VALUES (1, "
+                    "'9111.50.01.00', 'DEDUÇÃO IPTU', 6, 'A')");
+    dm.Incluir();
+    preenche(*dm.cdsrecorc, "9111.50.01.00", 300);
+    ASSERT_TRUE(dm.Confirmar()) << dlg.texts().join(" | ").toStdString();
+    TFDQuery q;
+    q.setConnection(a.conn.get());
+    q.setSQL("SELECT TOTOR FROM RECORC WHERE CODRE = '9111.50.01.00'");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("TOTOR").AsCurrency(), Currency(-300));
+}
+
+TEST(OrcReceita, TwoStationsSavingAtOnceGetDifferentNumbers) {
+    test::FreshDatabase db;
+    const bool servidor = test::FreshDatabase::serverSkipReason().isEmpty();
+    auto c1 = servidor ? db.connectServer() : db.connect();
+    auto c2 = servidor ? db.connectServer() : db.connect();
+    core::TCadCli k1(*c1, 1), k2(*c2, 1);
+    k1.refreshConnection(1);
+    k2.refreshConnection(1);
+    ScriptedDialogs dlg;
+    TdmOrcReceita d1(nullptr, *c1, k1), d2(nullptr, *c2, k2);
+    d1.FrmOrcReceita_FormShow();
+    d2.FrmOrcReceita_FormShow();
+    // both records take their number when they are created: the same one
+    d1.Incluir();
+    preenche(*d1.cdsrecorc, "1112.50.01.00", 10);
+    d2.Incluir();
+    preenche(*d2.cdsrecorc, "1114.51.10.00", 20);
+    EXPECT_EQ(d1.cdsrecorc->FieldByName("FICHA").AsInteger(),
+              d2.cdsrecorc->FieldByName("FICHA").AsInteger());
+    ASSERT_TRUE(d1.Confirmar()) << dlg.texts().join(" | ").toStdString();
+    ASSERT_TRUE(d2.Confirmar()) << dlg.texts().join(" | ").toStdString();
+    auto c = db.connect();
+    EXPECT_EQ(c->ExecSQLScalar("SELECT LIST(FICHA) FROM (SELECT FICHA FROM RECORC ORDER BY FICHA)")
+                  .toString(),
+              "1,2");
+}
