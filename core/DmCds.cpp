@@ -183,6 +183,8 @@ TClientDataSet& TDM::CdsAssinatura() {
             c.AddFieldDef(QStringLiteral("CARGO_") + l, ftString, 200);
             c.AddFieldDef(QStringLiteral("CPF_") + l, ftString, 20);
         }
+        for (const char* lado : {"ESQUERDA", "CENTRO", "DIREITA"})
+            c.AddFieldDef(QStringLiteral("TIPO_") + QString::fromLatin1(lado), ftInteger);
         c.CreateDataSet();
     }
     return c;
