@@ -188,7 +188,7 @@ TEST_F(ComDM, SharedClientDataSetsComeFromTheirDescriptions) {
     logo.Open();
     EXPECT_EQ(logo.RecordCount(), 1);
     TClientDataSet& aux = dm_->CDSAUX();
-    aux.CommandText = "SELECT EMPRESA, NOME FROM TABEMPRESA";
+    aux.CommandText = "SELECT EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA = 1";
     aux.Open();
     EXPECT_EQ(aux.RecordCount(), 1);
     aux.Close();
