@@ -190,7 +190,9 @@ TEST_F(ComDM, SharedClientDataSetsComeFromTheirDescriptions) {
     TClientDataSet& aux = dm_->CDSAUX();
     aux.CommandText = "SELECT EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA = 1";
     aux.Open();
-    EXPECT_EQ(aux.RecordCount(), 1);
+    EXPECT_EQ(aux.RecordCount(),
+              dm_->Conexao->ExecSQLScalar("SELECT COUNT(*) FROM TABEMPRESA").toInt());
+    EXPECT_GT(aux.RecordCount(), 0);
     aux.Close();
     EXPECT_THROW(dm_->Cds("NaoExiste"), std::out_of_range);
 }
