@@ -15,12 +15,29 @@ void TppDBPipeline::SetDataSet(TDataSet* dataSet) {
 
 void TppDBPipeline::Open() {
     fields_.clear();
-    SetCurrentRow(0);
-    if (dataSet_ && !dataSet_->Active())
+    if (!dataSet_)
+        return;
+    if (!dataSet_->Active())
         dataSet_->Open();
+    if (!open_)
+        savedRecNo_ = dataSet_->RecNo();
+    open_ = true;
     // Outside the traversal, components read the data set's current record.
-    if (dataSet_ && dataSet_->currentRow() > 0)
-        SetCurrentRow(dataSet_->currentRow());
+    TppDataPipeline::SetCurrentRow(std::max(0, dataSet_->RecNo() - 1));
+}
+
+void TppDBPipeline::Close() {
+    if (open_ && dataSet_ && dataSet_->Active() && MoveCursor && savedRecNo_ > 0 &&
+        dataSet_->RecNo() != savedRecNo_)
+        dataSet_->setRecNo(savedRecNo_);
+    open_ = false;
+}
+
+void TppDBPipeline::SetCurrentRow(int row) {
+    TppDataPipeline::SetCurrentRow(row);
+    if (MoveCursor && dataSet_ && dataSet_->Active() && row >= 0 && row < RecordCount() &&
+        dataSet_->RecNo() != row + 1)
+        dataSet_->setRecNo(row + 1);
 }
 
 int TppDBPipeline::RecordCount() const {

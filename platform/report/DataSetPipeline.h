@@ -20,7 +20,13 @@ public:
     void SetDataSet(TDataSet* dataSet);
     TDataSet* DataSet() const { return dataSet_; }
 
+    // The data set's cursor follows the report's record (so that detail data sets linked to
+    // it follow too); it goes back to where it was when the report ends.
+    bool MoveCursor = true;
+
     void Open() override;
+    void Close() override;
+    void SetCurrentRow(int row) override;
     int RecordCount() const override;
     QStringList FieldNames() const override;
     QVariant FieldValue(int row, const QString& field) const override;
@@ -28,6 +34,8 @@ public:
 private:
     TDataSet* dataSet_;
     mutable QHash<QString, TField*> fields_; // upper-case name -> field
+    int savedRecNo_ = 0;
+    bool open_ = false;
 };
 
 } // namespace zalp::report

@@ -459,6 +459,11 @@ std::vector<Block> Generator::Run() {
     const int G = int(rep_.Groups().size());
     std::vector<int> headerIdx(size_t(G), -1);
     setRow(0);
+    // With no rows and the blank-page behaviour only the page header and footer print.
+    const bool blankPage =
+        pipe_ && rows_ == 0 && rep_.NoDataBehavior == TppNoDataBehavior::BlankPage;
+    if (blankPage)
+        return blocks;
     pushBand(blocks, rep_.TitleBand(), 0);
 
     auto footer = [&](int g, int row) {

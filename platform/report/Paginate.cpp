@@ -294,6 +294,8 @@ TppDocument Generate(TppReport& report, const QDateTime& printedAt) {
     std::vector<Block> blocks = gen.Run();
     Paginator(report, gen, doc).Run(blocks);
     report.SetPageNo(0);
+    for (TppDataPipeline* p : report.Pipelines())
+        p->Close();
     return doc;
 }
 

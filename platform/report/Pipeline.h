@@ -20,6 +20,8 @@ public:
 
     // Called once before a report reads the rows (an adapter refreshes its snapshot here).
     virtual void Open() {}
+    // Called once when the report is done with the rows.
+    virtual void Close() {}
     virtual int RecordCount() const = 0;
     virtual QStringList FieldNames() const = 0;
     // Null QVariant for an unknown field or a row out of range.
@@ -27,7 +29,7 @@ public:
 
     // The record that components outside the traversal read (0 unless the engine moves it).
     int CurrentRow() const { return current_; }
-    void SetCurrentRow(int row) { current_ = row; }
+    virtual void SetCurrentRow(int row) { current_ = row; }
     QVariant Value(const QString& field) const { return FieldValue(current_, field); }
 
 private:

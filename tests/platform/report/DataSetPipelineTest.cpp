@@ -26,6 +26,17 @@ TEST(ReportDataSetPipeline, ReadsVisibleRowsWithoutMovingTheCursor) {
     sum->DataField = QStringLiteral("VALOR");
     const TppDocument doc = Generate(r);
     EXPECT_EQ(doc.PageTexts(0), QStringList({"1,50", "-0,25", "1,25"}));
+    EXPECT_EQ(ds.RecNo(), 2); // back where it was
+
+    // While the report prints, the data set's cursor follows the printed record.
+    QList<int> seen;
+    r.SetBeforePrint(QStringLiteral("valor"), [&](TppObject&) { seen << ds.RecNo(); });
+    Generate(r);
+    EXPECT_EQ(seen, QList<int>({1, 2}));
     EXPECT_EQ(ds.RecNo(), 2);
+    p.MoveCursor = false;
+    seen.clear();
+    Generate(r);
+    EXPECT_EQ(seen, QList<int>({2, 2}));
     EXPECT_EQ(p.FieldValue(0, QStringLiteral("NAO_EXISTE")), QVariant());
 }

@@ -207,6 +207,9 @@ TEST(ReportEngine, NoDataGivesABlankReportAndPageFormats) {
     EXPECT_EQ(doc.PageTexts(0),
               QStringList({"Pag. 01 de 01", "Pag 01", "31/01/2025 08:05", "F I M"}));
 
+    r.NoDataBehavior = TppNoDataBehavior::BlankPage; // only header and footer
+    EXPECT_EQ(Generate(r).PageTexts(0).size(), 3);
+
     const QString dir = TestDir(QStringLiteral("blank"));
     ASSERT_TRUE(SaveToPdf(doc, dir + "/vazio.pdf"));
     EXPECT_TRUE(zalp::report::testing::PdfText(dir + "/vazio.pdf").contains("Pag. 01 de 01"));

@@ -6,6 +6,8 @@
 #include "platform/report/Print.h"
 
 #include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace zalp;
@@ -154,4 +156,19 @@ TEST(ReportPdf, SilentPdfAFileAndPlainPdf) {
     meta.waitForFinished(30000);
     EXPECT_FALSE(QString::fromUtf8(meta.readAllStandardOutput()).contains("pdfaid:part"));
     EXPECT_TRUE(PdfText(opt.FileName).contains("Total Geral"));
+}
+
+TEST(ReportPdf, PrinterGetsThePagesOfItsRange) {
+    auto data = sample::MakeExpenses(2, 2, 14);
+    auto r = sample::MakeGroupedReport(data.get());
+    const TppDocument doc = Generate(*r);
+    const QString dir = TestDir(QStringLiteral("printer"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir + "/impressora.pdf");
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    ASSERT_TRUE(PrintDocument(doc, printer));
+    EXPECT_TRUE(PdfInfo(dir + "/impressora.pdf").contains(QRegularExpression("Pages:\\s+1\\n")));
+    EXPECT_TRUE(PdfText(dir + "/impressora.pdf").contains("Página 2 de 2"));
 }
