@@ -47,6 +47,8 @@ public:
     TppFont Font;
     QColor Color = Qt::transparent; // background
     TppAlignment Alignment = TppAlignment::Left;
+    // Moves down by as much as the named component of the same band (or region) grew.
+    QString ShiftRelativeTo;
     virtual std::unique_ptr<TppComponent> Clone() const = 0;
 };
 

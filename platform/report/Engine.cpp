@@ -200,13 +200,20 @@ void Generator::addText(Block& b, const TppComponent& c, double x, double y, con
 void Generator::layoutComponents(const std::vector<std::unique_ptr<TppComponent>>& list, double x0,
                                  double y0, Block& b, double& bottom,
                                  std::vector<std::pair<TppSubReport*, QPointF>>& subs) {
+    // How much each component of this list grew (stretching memos, regions); a component
+    // that shifts relative to another moves down by that much.
+    QHash<QString, double> growth;
     for (const auto& ptr : list) {
         TppComponent& c = *ptr;
         runHandlers(c);
         if (!c.Visible)
             continue;
         const double x = x0 + c.Left;
-        const double y = y0 + c.Top;
+        const double y =
+            y0 + c.Top +
+            (c.ShiftRelativeTo.isEmpty() ? 0.0 : growth.value(c.ShiftRelativeTo.toUpper(), 0.0));
+        const double bottomBefore = bottom;
+        bottom = y; // this component's own bottom, merged below
         auto cell = [&](const QString& text, const QVariant& value) {
             b.exportRow.push_back({x, text, value});
         };
@@ -355,6 +362,10 @@ void Generator::layoutComponents(const std::vector<std::unique_ptr<TppComponent>
             if (sr->Report)
                 subs.push_back({sr, QPointF(x, y)});
         }
+        const double ownBottom = bottom;
+        growth.insert(c.Name.toUpper(),
+                      std::max(0.0, ownBottom - (y + c.Height)) + (y - (y0 + c.Top)));
+        bottom = std::max(bottomBefore, ownBottom);
     }
 }
 

@@ -75,6 +75,8 @@ QJsonObject saveComponent(const TppComponent& c) {
                   {"font", saveFont(c.Font)},
                   {"color", colorText(c.Color)},
                   {"alignment", enumText(c.Alignment, ALIGN_NAMES)}};
+    if (!c.ShiftRelativeTo.isEmpty())
+        o["shiftRelativeTo"] = c.ShiftRelativeTo;
     if (auto* l = dynamic_cast<const TppLabel*>(&c)) {
         o["caption"] = l->Caption;
         o["autoSize"] = l->AutoSize;
@@ -201,6 +203,7 @@ std::unique_ptr<TppComponent> loadComponent(const QJsonObject& o) {
     c->Font = loadFont(o.value("font").toObject());
     c->Color = colorFrom(o.value("color"), Qt::transparent);
     c->Alignment = enumFrom(o.value("alignment"), ALIGN_NAMES, TppAlignment::Left);
+    c->ShiftRelativeTo = o.value("shiftRelativeTo").toString();
     if (auto* l = dynamic_cast<TppLabel*>(c.get())) {
         l->Caption = o.value("caption").toString();
         l->AutoSize = o.value("autoSize").toBool();

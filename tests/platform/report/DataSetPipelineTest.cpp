@@ -9,8 +9,14 @@ using namespace zalp::report;
 
 TEST(ReportDataSetPipeline, ReadsVisibleRowsWithoutMovingTheCursor) {
     TDataSet ds;
-    ds.FieldDefs().push_back({QStringLiteral("CODIGO"), ftInteger, 0, 0, false, {}});
-    ds.FieldDefs().push_back({QStringLiteral("VALOR"), ftCurrency, 0, 4, false, {}});
+    TFieldDef codigo, valor;
+    codigo.Name = QStringLiteral("CODIGO");
+    codigo.DataType = ftInteger;
+    valor.Name = QStringLiteral("VALOR");
+    valor.DataType = ftCurrency;
+    valor.Precision = 4;
+    ds.FieldDefs().push_back(codigo);
+    ds.FieldDefs().push_back(valor);
     ds.loadRows({{1, QVariant::fromValue(Currency::fromScaled(150, 2))},
                  {2, QVariant::fromValue(Currency::fromScaled(-25, 2))}});
     ds.Open();

@@ -1,6 +1,7 @@
 #include "platform/report/Engine.h"
 #include "PdfHelpers.h"
 #include "SampleReport.h"
+#include "platform/report/Layout.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 
@@ -90,6 +91,29 @@ TEST(ReportEngine, MemoStretchesAndWrapsWords) {
     const TppDrawItem* shortOne = findText(doc, QStringLiteral("curto"));
     const double lh = LineHeightMm(m->Font);
     EXPECT_NEAR(shortOne->rect.top(), r.PageSetup.MarginTop + lh * texts.size(), 0.01);
+}
+
+TEST(ReportEngine, ComponentsShiftBelowAStretchedMemo) {
+    TppReport r;
+    r.Title()->Height = 20;
+    auto* m = r.Title()->Add<TppMemo>(QStringLiteral("memo"));
+    m->Lines = QStringLiteral("linha 1\nlinha 2\nlinha 3\nlinha 4\nlinha 5\nlinha 6");
+    m->Width = 50;
+    m->Height = 5;
+    auto* below = r.Title()->Add<TppLabel>(QStringLiteral("abaixo"));
+    below->Caption = QStringLiteral("abaixo");
+    below->Top = 7;
+    below->ShiftRelativeTo = QStringLiteral("memo");
+    auto* fixed = r.Title()->Add<TppLabel>(QStringLiteral("fixo"));
+    fixed->Caption = QStringLiteral("fixo");
+    fixed->Top = 7;
+    fixed->Left = 60;
+    TppReport loaded;
+    ASSERT_TRUE(LoadLayout(SaveLayout(r), loaded).ok());
+    const TppDocument doc = Generate(loaded);
+    const double grown = 6 * LineHeightMm(m->Font) - 5;
+    EXPECT_NEAR(findText(doc, QStringLiteral("abaixo"))->rect.top(), 6.35 + 7 + grown, 0.01);
+    EXPECT_NEAR(findText(doc, QStringLiteral("fixo"))->rect.top(), 6.35 + 7, 0.01);
 }
 
 TEST(ReportEngine, GroupNewPageAndKeepTogether) {
