@@ -2,6 +2,7 @@
 
 #include "core/Avisos.h"
 #include "core/ErroBanco.h"
+#include "platform/ui/Guard.h"
 
 #include "platform/data/Abort.h"
 
@@ -25,7 +26,15 @@ void TfrmAppException::AppExceptionDesconhecida() {
                 TipoAviso::Erro);
 }
 
-TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
+void InstalaTratamentoExcecoes() {
+    ApplicationExceptionHandler() = [](const std::exception& e) {
+        TfrmAppException::AppException(e);
+    };
+}
+
+TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
+    InstalaTratamentoExcecoes();
+}
 
 bool TAplicacao::notify(QObject* receiver, QEvent* event) {
     try {

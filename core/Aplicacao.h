@@ -16,6 +16,9 @@ public:
     static void AppExceptionDesconhecida();
 };
 
+// The same advice for the guarded handlers of the interface layer (RunGuarded, OnClick).
+void InstalaTratamentoExcecoes();
+
 class TAplicacao : public QApplication {
 public:
     TAplicacao(int& argc, char** argv);

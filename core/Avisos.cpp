@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QtGlobal>
 
 namespace zalp::core {
@@ -69,6 +70,30 @@ void MostraAviso(const QString& titulo, const QString& texto, TipoAviso tipo) {
     r.type = tipoDialogo(tipo);
     r.buttons = mbOK;
     Dialogs().show(r);
+}
+
+int ExibeCaixaMensagem(const QString& titulo, const QString& texto, int icone, int segundos,
+                       int botoes) {
+    DialogRequest r;
+    r.kind = DialogRequest::MessageBox;
+    r.title = titulo;
+    r.text = texto;
+    r.type = icone == 0 ? mtWarning : icone == 1 ? mtError : mtInformation;
+    r.buttons = botoes == 2 ? (mbYes | mbNo) : botoes == 1 ? (mbOK | mbCancel) : mbOK;
+    r.timeoutSeconds = 0;
+    if (!servicoInstalado() && semTela()) {
+        qWarning().noquote() << titulo << ":" << texto;
+        return 1;
+    }
+    if (segundos > 0 && !servicoInstalado()) {
+        // The user reads for a while before answering.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < qint64(segundos) * 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    }
+    const int resultado = Dialogs().show(r).result;
+    return (resultado == mrOk || resultado == mrYes) ? 1 : 2;
 }
 
 bool Pergunta(const QString& titulo, const QString& texto, bool respostaPadrao) {

@@ -19,6 +19,11 @@ void DefineMostraAviso(MostraAvisoFn fn);
 void DefinePergunta(PerguntaFn fn);
 
 void MostraAviso(const QString& titulo, const QString& texto, TipoAviso tipo = TipoAviso::Aviso);
+// The family message box: icone 0 warning, 1 error, 2 and 3 information; botoes 0 "Ok",
+// 1 "Ok" and "Cancelar", 2 "Sim" and "Não". The first button answers 1, the second 2.
+// With segundos > 0 the buttons wait that long before they take an answer.
+int ExibeCaixaMensagem(const QString& titulo, const QString& texto, int icone, int segundos,
+                       int botoes);
 // Yes/No; true for Yes.
 bool Pergunta(const QString& titulo, const QString& texto, bool respostaPadrao = false);
 

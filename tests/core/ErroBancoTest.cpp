@@ -55,3 +55,16 @@ TEST(ErroBanco, ShowsPortugueseAdviceAndAnswersTrue) {
     EXPECT_TRUE(texto.endsWith("falha estranha"));
     DefineMostraAviso({});
 }
+
+#include "platform/ui/ScriptedDialogs.h"
+
+TEST(Avisos, FamilyMessageBoxAnswersByButtonPosition) {
+    zalp::ScriptedDialogs dlg;
+    dlg.answer(zalp::mrNo).answer(zalp::mrOk).answer(zalp::mrCancel);
+    EXPECT_EQ(ExibeCaixaMensagem("T", "Continuar?", 3, 0, 2), 2);
+    EXPECT_EQ(dlg.last().buttons, zalp::mbYes | zalp::mbNo);
+    EXPECT_EQ(ExibeCaixaMensagem("T", "Aviso", 0, 0, 0), 1);
+    EXPECT_EQ(dlg.last().type, zalp::mtWarning);
+    EXPECT_EQ(ExibeCaixaMensagem("T", "Erro", 1, 0, 1), 2);
+    EXPECT_EQ(dlg.last().type, zalp::mtError);
+}

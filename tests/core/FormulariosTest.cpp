@@ -4,6 +4,7 @@
 #include "platform/data/Abort.h"
 #include "platform/data/DbError.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/FreshDatabase.h"
 
@@ -112,5 +113,9 @@ TEST(ExcecaoGlobal, TheOperationIsAbandonedAndTheAdviceShown) {
         TfrmAppException::AppException(e);
     }
     EXPECT_EQ(dlg.texts().size(), 1); // a silent abort shows nothing
+    // The interface layer's guarded handlers give the same advice.
+    InstalaTratamentoExcecoes();
+    EXPECT_FALSE(RunGuarded([] { throw DbError::fromServer("Column unknown", -206); }));
+    EXPECT_EQ(dlg.last().title, "Estrutura do banco de dados desatualizada");
     (void)app;
 }

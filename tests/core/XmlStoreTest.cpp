@@ -188,7 +188,8 @@ TEST_F(ComDM, SharedClientDataSetsComeFromTheirDescriptions) {
     logo.Open();
     EXPECT_EQ(logo.RecordCount(), 1);
     TClientDataSet& aux = dm_->CDSAUX();
-    aux.CommandText = "SELECT EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA = 1";
+    // The entity parameter is filled before opening.
+    aux.CommandText = "SELECT EMPRESA, NOME FROM TABEMPRESA WHERE DB = :DB";
     aux.Open();
     EXPECT_EQ(aux.RecordCount(),
               dm_->Conexao->ExecSQLScalar("SELECT COUNT(*) FROM TABEMPRESA").toInt());
