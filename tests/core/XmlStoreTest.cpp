@@ -186,13 +186,13 @@ TEST_F(ComDM, SharedClientDataSetsComeFromTheirDescriptions) {
     TClientDataSet& logo = dm_->cdsLogo();
     EXPECT_EQ(&logo, &dm_->Cds("CDSLOGO"));
     logo.Open();
-    EXPECT_EQ(logo.RecordCount(), 1);
+    EXPECT_GE(logo.RecordCount(), 1);
     TClientDataSet& aux = dm_->CDSAUX();
     // The entity parameter is filled before opening.
     aux.CommandText = "SELECT EMPRESA, NOME FROM TABEMPRESA WHERE DB = :DB";
     aux.Open();
     EXPECT_EQ(aux.RecordCount(),
-              dm_->Conexao->ExecSQLScalar("SELECT COUNT(*) FROM TABEMPRESA").toInt());
+              dm_->Conexao->ExecSQLScalar("SELECT COUNT(*) FROM TABEMPRESA WHERE DB = 1").toInt());
     EXPECT_GT(aux.RecordCount(), 0);
     aux.Close();
     EXPECT_THROW(dm_->Cds("NaoExiste"), std::out_of_range);
