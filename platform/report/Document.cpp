@@ -4,6 +4,7 @@
 
 #include "platform/report/RichText.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 
 namespace zalp::report {
@@ -44,6 +45,24 @@ void PaintPage(QPainter& painter, const TppPage& page, double pxPerMm, QPointF o
                 painter.setPen(it.font.Color);
                 lastFont = it.font;
                 haveFont = true;
+            }
+            if ((it.flags & Qt::AlignJustify) && it.text.contains(u' ')) {
+                // Spread the words over the width; the words stay whole for text search.
+                const QStringList words = it.text.split(u' ', Qt::SkipEmptyParts);
+                const QRectF r = px(it.rect);
+                const QFontMetricsF fm(painter.font(), painter.device());
+                double used = 0;
+                for (const QString& w : words)
+                    used += fm.horizontalAdvance(w);
+                const double gap =
+                    words.size() > 1 ? std::max(0.0, (r.width() - used) / (words.size() - 1)) : 0;
+                double x = r.left();
+                for (const QString& w : words) {
+                    painter.drawText(QRectF(x, r.top(), fm.horizontalAdvance(w) + 1, r.height()),
+                                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, w);
+                    x += fm.horizontalAdvance(w) + gap;
+                }
+                break;
             }
             painter.drawText(px(it.rect), it.flags | Qt::TextDontClip, it.text);
             break;

@@ -17,6 +17,8 @@ int alignFlags(TppAlignment a) {
         return Qt::AlignHCenter | Qt::AlignTop;
     case TppAlignment::Right:
         return Qt::AlignRight | Qt::AlignTop;
+    case TppAlignment::Justify:
+        return Qt::AlignJustify | Qt::AlignTop;
     default:
         return Qt::AlignLeft | Qt::AlignTop;
     }
@@ -177,11 +179,14 @@ void Generator::addText(Block& b, const TppComponent& c, double x, double y, con
     it.font = c.Font;
     it.flags = alignFlags(c.Alignment);
     if (!wrap) {
+        if (c.Alignment == TppAlignment::Justify)
+            it.flags = Qt::AlignLeft | Qt::AlignTop;
         it.rect = QRectF(x, y, c.Width, c.Height);
         it.text = text;
         b.items.push_back(std::move(it));
     } else {
-        const QStringList lines = WrapText(c.Font, text, c.Width);
+        std::vector<bool> paraEnd;
+        const QStringList lines = WrapText(c.Font, text, c.Width, &paraEnd);
         const double lh = LineHeightMm(c.Font);
         if (stretch)
             h = std::max(c.Height, lh * lines.size());
@@ -191,6 +196,9 @@ void Generator::addText(Block& b, const TppComponent& c, double x, double y, con
             TppDrawItem line = it;
             line.rect = QRectF(x, y + i * lh, c.Width, lh);
             line.text = lines[i];
+            // Justified text: every line but the last of a paragraph fills the width.
+            if (c.Alignment == TppAlignment::Justify && paraEnd[size_t(i)])
+                line.flags = Qt::AlignLeft | Qt::AlignTop;
             b.items.push_back(std::move(line));
         }
     }

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <vector>
 
 namespace zalp::report {
 
@@ -22,6 +23,8 @@ void DisableLigatures(QFont& font);
 // Text measurement in millimetres, the same on every device.
 double TextWidthMm(const TppFont& font, const QString& text);
 double LineHeightMm(const TppFont& font);
-QStringList WrapText(const TppFont& font, const QString& text, double widthMm);
+// endsParagraph, when given, tells for each line whether a paragraph ends with it.
+QStringList WrapText(const TppFont& font, const QString& text, double widthMm,
+                     std::vector<bool>* endsParagraph = nullptr);
 
 } // namespace zalp::report

@@ -56,15 +56,24 @@ double LineHeightMm(const TppFont& font) {
     return metrics(font).height() * MmPerPx;
 }
 
-QStringList WrapText(const TppFont& font, const QString& text, double widthMm) {
+QStringList WrapText(const TppFont& font, const QString& text, double widthMm,
+                     std::vector<bool>* endsParagraph) {
     const QFontMetricsF& m = metrics(font);
     const double limit = widthMm / MmPerPx;
     QStringList out;
+    auto endParagraph = [&] {
+        if (endsParagraph) {
+            endsParagraph->resize(size_t(out.size()), false);
+            if (!out.isEmpty())
+                endsParagraph->back() = true;
+        }
+    };
     const QStringList paragraphs =
         QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
     for (const QString& para : paragraphs) {
         if (m.horizontalAdvance(para) <= limit) {
             out << para;
+            endParagraph();
             continue;
         }
         QString line;
@@ -88,6 +97,7 @@ QStringList WrapText(const TppFont& font, const QString& text, double widthMm) {
             }
         }
         out << line;
+        endParagraph();
     }
     return out;
 }

@@ -91,6 +91,19 @@ TEST(ReportEngine, MemoStretchesAndWrapsWords) {
     const TppDrawItem* shortOne = findText(doc, QStringLiteral("curto"));
     const double lh = LineHeightMm(m->Font);
     EXPECT_NEAR(shortOne->rect.top(), r.PageSetup.MarginTop + lh * texts.size(), 0.01);
+
+    // Justified: full lines spread over the width, the paragraph's last line does not.
+    m->Alignment = TppAlignment::Justify;
+    const TppDocument just = Generate(r);
+    const auto& items = just.pages[0].items;
+    EXPECT_TRUE(items.front().flags & Qt::AlignJustify);
+    EXPECT_FALSE(items[items.size() - 2].flags & Qt::AlignJustify);
+    EXPECT_FALSE(items.back().flags & Qt::AlignJustify);
+    const QString dir = TestDir(QStringLiteral("justify"));
+    ASSERT_TRUE(SaveToPdf(just, dir + "/j.pdf"));
+    EXPECT_TRUE(zalp::report::testing::PdfText(dir + "/j.pdf")
+                    .simplified()
+                    .startsWith(QStringLiteral("um dois tres")));
 }
 
 TEST(ReportEngine, ComponentsShiftBelowAStretchedMemo) {
