@@ -74,14 +74,14 @@ int TDataSetProvider::applyUpdates(TClientDataSet& client, int maxErrors) {
         OnGetTableName(*this, *q, table);
     detail::UpdateWriter w;
     w.configure(q->Connection(), client, q->SQL(), table, q->KeyFields, UpdateMode);
-    w.beforeRow = [&](detail::Record*, TUpdateKind kind, bool& applied) {
-        if (BeforeUpdateRecord)
+    if (BeforeUpdateRecord)
+        w.beforeRow = [&](detail::Record*, TUpdateKind kind, bool& applied) {
             BeforeUpdateRecord(*this, *q, client, kind, applied);
-    };
-    w.afterRow = [&](detail::Record*, TUpdateKind kind) {
-        if (AfterUpdateRecord)
+        };
+    if (AfterUpdateRecord)
+        w.afterRow = [&](detail::Record*, TUpdateKind kind) {
             AfterUpdateRecord(*this, *q, client, kind);
-    };
+        };
     w.onError = [&](detail::Record*, TUpdateKind kind, const DbError& e) {
         TReconcileAction response = raSkip;
         if (OnUpdateError)

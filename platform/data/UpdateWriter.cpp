@@ -2,6 +2,7 @@
 
 #include "platform/data/Abort.h"
 #include "platform/data/Connection.h"
+#include "platform/data/ConnectionPrivate.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include "platform/data/RecordStore.h"
@@ -53,13 +54,13 @@ void UpdateWriter::write(const RowChange& ch) {
     if (table_.isEmpty())
         throw DbError(QStringLiteral("Não foi possível determinar a tabela a atualizar."));
     QString sql;
-    QVariantMap params;
+    std::vector<QVariant> params; // in the order of the :P<n> names
     QStringList cols, holders, sets, where;
     const auto& values = *ch.values;
     int n = 0;
     auto param = [&](const QVariant& v) {
         const QString name = QStringLiteral("P%1").arg(n++);
-        params.insert(name, v);
+        params.push_back(v);
         return QLatin1Char(':') + name;
     };
     auto whereFor = [&](const TField& f, const QVariant& old) {
@@ -125,7 +126,14 @@ void UpdateWriter::write(const RowChange& ch) {
             sql = QStringLiteral("DELETE FROM %1 WHERE %2")
                       .arg(table_, where.join(QStringLiteral(" AND ")));
     }
-    const qint64 rows = conn_->ExecSQL(sql, params);
+    // Statements repeat row after row: parsed once, prepared once per transaction.
+    auto it = parsed_.find(sql);
+    if (it == parsed_.end())
+        it = parsed_.insert(sql, parseSql(sql));
+    const ParsedSql& parsed = it.value();
+    auto q = conn_->d()->run(parsed, [&](int i) { return params[size_t(i)]; });
+    const qint64 rows = ch.kind == ukInsert ? 1 : qMax(0, q->numRowsAffected());
+    q->finish();
     if (ch.kind != ukInsert && rows == 0)
         throw DbError(QStringLiteral("O registro não foi encontrado ou foi alterado por outro "
                                      "usuário (tabela %1).")
@@ -170,7 +178,11 @@ int UpdateWriter::apply(int maxErrors) {
             int attempts = 0;
             ds_->beginApplyRow(rec);
             for (;;) {
-                savepoint(QStringLiteral("ZALP_ROW"));
+                // A statement fails as a whole; the row savepoint is only needed when event
+                // handlers may run statements of their own around it.
+                const bool rowSavepoint = bool(beforeRow) || bool(afterRow);
+                if (rowSavepoint)
+                    savepoint(QStringLiteral("ZALP_ROW"));
                 try {
                     bool applied = false;
                     if (beforeRow)
@@ -184,11 +196,13 @@ int UpdateWriter::apply(int maxErrors) {
                     }
                     if (afterRow)
                         afterRow(rec, kind);
-                    release(QStringLiteral("ZALP_ROW"));
+                    if (rowSavepoint)
+                        release(QStringLiteral("ZALP_ROW"));
                     done.push_back(rec);
                     break;
                 } catch (const DbError& e) {
-                    rollbackTo(QStringLiteral("ZALP_ROW"));
+                    if (rowSavepoint)
+                        rollbackTo(QStringLiteral("ZALP_ROW"));
                     const TReconcileAction act = onError ? onError(rec, kind, e) : raSkip;
                     if ((act == raCorrect || act == raRefresh) && ++attempts < 10)
                         continue; // the handler fixed the values: try the row again
@@ -199,7 +213,8 @@ int UpdateWriter::apply(int maxErrors) {
                         aborted = true;
                     break;
                 } catch (const EAbort&) {
-                    rollbackTo(QStringLiteral("ZALP_ROW"));
+                    if (rowSavepoint)
+                        rollbackTo(QStringLiteral("ZALP_ROW"));
                     aborted = true;
                     ++errors;
                     break;

@@ -4,8 +4,10 @@
 // ProviderFlags and the update mode, values always bound, a savepoint per row so a failed
 // row leaves the database as it was, and a savepoint around the whole apply.
 
+#include "platform/data/SqlText.h"
 #include "platform/data/Types.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -64,6 +66,7 @@ private:
     void rollbackTo(const QString& name);
     void release(const QString& name);
 
+    QHash<QString, ParsedSql> parsed_;
     TFDConnection* conn_ = nullptr;
     TDataSet* ds_ = nullptr;
     QString table_;

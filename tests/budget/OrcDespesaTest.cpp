@@ -218,7 +218,7 @@ TEST(OrcDespesa, TwoStationsSavingAtOnceGetDifferentNumbers) {
     };
     EXPECT_TRUE(d2.Confirmar()) << dlg.texts().join(" | ").toStdString();
     EXPECT_EQ(escolhidos, (QList<int>{1, 2}));
-    auto c = db.connect();
+    auto c = servidor ? db.connectServer() : db.connect(); // one engine per file
     EXPECT_EQ(c->ExecSQLScalar("SELECT LIST(FICHA) FROM (SELECT FICHA FROM DESORC WHERE DB = 1 "
                                "ORDER BY FICHA)")
                   .toString(),

@@ -150,7 +150,7 @@ TEST(OrcReceita, TwoStationsSavingAtOnceGetDifferentNumbers) {
               d2.cdsrecorc->FieldByName("FICHA").AsInteger());
     ASSERT_TRUE(d1.Confirmar()) << dlg.texts().join(" | ").toStdString();
     ASSERT_TRUE(d2.Confirmar()) << dlg.texts().join(" | ").toStdString();
-    auto c = db.connect();
+    auto c = servidor ? db.connectServer() : db.connect(); // one engine per file
     EXPECT_EQ(c->ExecSQLScalar("SELECT LIST(FICHA) FROM (SELECT FICHA FROM RECORC ORDER BY FICHA)")
                   .toString(),
               "1,2");

@@ -5,8 +5,10 @@
 //   zalp::test::FreshDatabase db;          // copies the template
 //   auto conn = db.connect();              // an open TFDConnection on the copy
 //
-// Server tests: ServerDatabase() gives the "localhost:" path of the same copy when
-// ZALP_TEST_FB_SERVER is set (scripts/firebird-server.sh), and skipReason() says why not.
+// Server tests: serverPath()/connectServer() reach the same copy through the Firebird server on
+// loopback when ZALP_TEST_FB_SERVER is set (scripts/firebird-server.sh), and serverSkipReason()
+// says why not. A file is opened by one engine at a time: do not hold an embedded connection
+// and a server connection to the same copy at once.
 
 #include "platform/data/Connection.h"
 

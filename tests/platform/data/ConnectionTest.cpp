@@ -19,7 +19,29 @@ void makeTable(TFDConnection& c) {
               "REF INTEGER REFERENCES TT(ID), CONSTRAINT CK_TT CHECK (ID < 1000))");
 }
 
+// The same tests through the embedded engine and through the server on loopback.
+struct Engine : ::testing::TestWithParam<bool> {
+    test::FreshDatabase db;
+    std::unique_ptr<TFDConnection> open() {
+        if (GetParam()) {
+            const QString skip = test::FreshDatabase::serverSkipReason();
+            if (!skip.isEmpty())
+                return nullptr;
+            return db.connectServer();
+        }
+        return db.connect();
+    }
+};
+
+#define OPEN_OR_SKIP(c)                                                                            \
+    auto c = open();                                                                               \
+    if (!c)                                                                                        \
+        GTEST_SKIP() << test::FreshDatabase::serverSkipReason().toStdString();
+
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(EmbeddedAndServer, Engine, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Server" : "Embedded"; });
 
 TEST(Connection, ParsesServerAndEmbeddedPaths) {
     TFDConnection c;
@@ -43,9 +65,8 @@ TEST(Connection, ParsesServerAndEmbeddedPaths) {
     }
 }
 
-TEST(Connection, ParametersWithQuotesAndAccentsRoundTrip) {
-    test::FreshDatabase db;
-    auto c = db.connect();
+TEST_P(Engine, ParametersWithQuotesAndAccentsRoundTrip) {
+    OPEN_OR_SKIP(c);
     makeTable(*c);
     const QString tricky = QString::fromUtf8("O'Brien \"ação\" :X & !Y -- /* ç € ü");
     EXPECT_EQ(
@@ -58,9 +79,8 @@ TEST(Connection, ParametersWithQuotesAndAccentsRoundTrip) {
     EXPECT_EQ(c->ExecSQL("UPDATE TT SET NOME = NOME WHERE ID > :ID", {{"ID", -1}}), 1);
 }
 
-TEST(Connection, RefusesTextWin1252CannotHoldBeforeWriting) {
-    test::FreshDatabase db;
-    auto c = db.connect();
+TEST_P(Engine, RefusesTextWin1252CannotHoldBeforeWriting) {
+    OPEN_OR_SKIP(c);
     makeTable(*c);
     try {
         c->ExecSQL("INSERT INTO TT (ID, NOME) VALUES (1, :N)", {{"N", QString::fromUtf8("α→✓")}});
@@ -72,9 +92,8 @@ TEST(Connection, RefusesTextWin1252CannotHoldBeforeWriting) {
     EXPECT_EQ(c->ExecSQLScalar("SELECT COUNT(*) FROM TT").toInt(), 0);
 }
 
-TEST(Connection, ErrorsCarrySqlAndGdsCodes) {
-    test::FreshDatabase db;
-    auto c = db.connect();
+TEST_P(Engine, ErrorsCarrySqlAndGdsCodes) {
+    OPEN_OR_SKIP(c);
     makeTable(*c);
     c->ExecSQL("INSERT INTO TT (ID) VALUES (1)");
     struct Case {
@@ -115,9 +134,8 @@ TEST(Connection, ErrorsCarrySqlAndGdsCodes) {
     }
 }
 
-TEST(Connection, ScopedTransactionRollsBackUnlessCommitted) {
-    test::FreshDatabase db;
-    auto c = db.connect();
+TEST_P(Engine, ScopedTransactionRollsBackUnlessCommitted) {
+    OPEN_OR_SKIP(c);
     makeTable(*c);
     {
         ScopedTransaction tx(*c);
@@ -171,9 +189,8 @@ TEST(Connection, OpenFailsWithCodeForMissingFile) {
     EXPECT_FALSE(c.Connected());
 }
 
-TEST(Query, TypedFieldsReadExactly) {
-    test::FreshDatabase db;
-    auto c = db.connect();
+TEST_P(Engine, TypedFieldsReadExactly) {
+    OPEN_OR_SKIP(c);
     makeTable(*c);
     TFDQuery ins;
     ins.setConnection(c.get());
@@ -231,9 +248,8 @@ TEST(Query, TypedFieldsReadExactly) {
     EXPECT_EQ(q.FindField("NAO_HA"), nullptr);
 }
 
-TEST(Query, OpenWithParametersAndRefetch) {
-    test::FreshDatabase db;
-    auto c = db.connect();
+TEST_P(Engine, OpenWithParametersAndRefetch) {
+    OPEN_OR_SKIP(c);
     makeTable(*c);
     for (int i = 1; i <= 5; ++i)
         c->ExecSQL("INSERT INTO TT (ID, VALOR) VALUES (:I, :V)",
