@@ -19,6 +19,8 @@ class TppObject;
 // A before-print handler: runs each time the object is about to print; it may change
 // Visible, sizes, captions and colours of the object it receives.
 using TppPrintEvent = std::function<void(TppObject&)>;
+// A get-text handler: may replace the text a component is about to print (after formatting).
+using TppGetTextEvent = std::function<void(TppObject&, QString& text)>;
 
 enum class TppAlignment { Left, Center, Right, Justify };
 
@@ -39,6 +41,7 @@ public:
     QString Name;
     bool Visible = true;
     TppPrintEvent OnPrint; // set by code on this object; lost when a layout is loaded
+    TppGetTextEvent OnGetText;
 };
 
 class TppComponent : public TppObject {

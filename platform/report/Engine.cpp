@@ -163,6 +163,14 @@ void Generator::runHandlers(TppObject& o) {
         (*h)(o);
 }
 
+QString Generator::getText(TppComponent& c, QString text) {
+    if (c.OnGetText)
+        c.OnGetText(c, text);
+    if (const TppGetTextEvent* h = rep_.GetTextFor(c.Name))
+        (*h)(c, text);
+    return text;
+}
+
 void Generator::addText(Block& b, const TppComponent& c, double x, double y, const QString& text,
                         bool wrap, bool stretch, double& bottom) {
     double h = c.Height;
@@ -228,22 +236,23 @@ void Generator::layoutComponents(const std::vector<std::unique_ptr<TppComponent>
         if (auto* l = dynamic_cast<TppLabel*>(&c)) {
             if (l->AutoSize && !l->WordWrap)
                 l->Width = TextWidthMm(l->Font, l->Caption);
-            addText(b, c, x, y, l->Caption, l->WordWrap, l->WordWrap, bottom);
-            cell(l->Caption, l->Caption);
+            const QString s = getText(c, l->Caption);
+            addText(b, c, x, y, s, l->WordWrap, l->WordWrap, bottom);
+            cell(s, s);
         } else if (auto* t = dynamic_cast<TppDBText*>(&c)) {
             TppDataPipeline* p = rep_.FindPipeline(t->DataPipeline);
             const QVariant v = p ? p->Value(t->DataField) : QVariant();
-            const QString s = FormatValue(v, t->DisplayFormat);
+            const QString s = getText(c, FormatValue(v, t->DisplayFormat));
             addText(b, c, x, y, s, t->WordWrap, t->WordWrap, bottom);
             cell(s, v);
         } else if (auto* calc = dynamic_cast<TppDBCalc*>(&c)) {
             const Calc& state = calcs_[size_t(calcIndex_.value(calc))];
             const QVariant v = calc->LookAhead ? lookAheadValue(state) : calcValue(state);
-            const QString s = FormatValue(v, calc->DisplayFormat);
+            const QString s = getText(c, FormatValue(v, calc->DisplayFormat));
             addText(b, c, x, y, s, false, false, bottom);
             cell(s, v);
         } else if (auto* var = dynamic_cast<TppVariable*>(&c)) {
-            const QString s = FormatValue(var->Value, var->DisplayFormat);
+            const QString s = getText(c, FormatValue(var->Value, var->DisplayFormat));
             addText(b, c, x, y, s, false, false, bottom);
             cell(s, var->Value);
         } else if (auto* sv = dynamic_cast<TppSystemVariable*>(&c)) {

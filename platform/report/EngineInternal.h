@@ -62,6 +62,7 @@ private:
     QVariant calcValue(const Calc& c) const;
     QVariant lookAheadValue(const Calc& c) const;
     void runHandlers(TppObject& o);
+    QString getText(TppComponent& c, QString text);
     void layoutComponents(const std::vector<std::unique_ptr<TppComponent>>& list, double x0,
                           double y0, Block& b, double& bottom,
                           std::vector<std::pair<TppSubReport*, QPointF>>& subs);

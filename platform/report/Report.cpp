@@ -26,7 +26,8 @@ QSizeF TppPageSetup::PageSize() const {
 TppReport::TppReport(QString name) : Name(std::move(name)) {}
 
 TppReport::TppReport(const TppReport& other)
-    : Name(other.Name), pipelines_(other.pipelines_), handlers_(other.handlers_) {
+    : Name(other.Name), pipelines_(other.pipelines_), handlers_(other.handlers_),
+      getText_(other.getText_) {
     copyDesignFrom(other);
     BeforePrint = other.BeforePrint;
 }
@@ -201,11 +202,25 @@ const TppPrintEvent* TppReport::BeforePrintFor(const QString& objectName) const 
     return it == handlers_.end() || !it->second ? nullptr : &it->second;
 }
 
+void TppReport::SetGetText(const QString& objectName, TppGetTextEvent handler) {
+    getText_[objectName.toUpper()] = std::move(handler);
+}
+
+const TppGetTextEvent* TppReport::GetTextFor(const QString& objectName) const {
+    if (getText_.empty())
+        return nullptr;
+    auto it = getText_.find(objectName.toUpper());
+    return it == getText_.end() || !it->second ? nullptr : &it->second;
+}
+
 void TppReport::AssignDesign(const TppReport& other) {
     QHash<QString, TppPrintEvent> kept;
+    QHash<QString, TppGetTextEvent> keptText;
     ForEachObject([&](TppObject& o) {
         if (o.OnPrint)
             kept.insert(o.Name.toUpper(), o.OnPrint);
+        if (o.OnGetText)
+            keptText.insert(o.Name.toUpper(), o.OnGetText);
     });
     const QString name = Name;
     copyDesignFrom(other);
@@ -214,6 +229,9 @@ void TppReport::AssignDesign(const TppReport& other) {
         auto it = kept.find(o.Name.toUpper());
         if (it != kept.end())
             o.OnPrint = it.value();
+        auto t = keptText.find(o.Name.toUpper());
+        if (t != keptText.end())
+            o.OnGetText = t.value();
     });
 }
 

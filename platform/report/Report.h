@@ -83,6 +83,8 @@ public:
     // that name the current design holds (none, when the loaded layout lacks it).
     void SetBeforePrint(const QString& objectName, TppPrintEvent handler);
     const TppPrintEvent* BeforePrintFor(const QString& objectName) const;
+    void SetGetText(const QString& objectName, TppGetTextEvent handler);
+    const TppGetTextEvent* GetTextFor(const QString& objectName) const;
     // Runs once when the report starts generating.
     std::function<void(TppReport&)> BeforePrint;
 
@@ -106,6 +108,7 @@ private:
     std::vector<std::unique_ptr<TppGroup>> groups_;
     std::vector<TppDataPipeline*> pipelines_;
     std::map<QString, TppPrintEvent> handlers_; // upper-case names
+    std::map<QString, TppGetTextEvent> getText_;
     TppReport* parent_ = nullptr;
     int pageNo_ = 0;
 };

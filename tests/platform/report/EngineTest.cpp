@@ -58,8 +58,14 @@ TEST(ReportEngine, BeforePrintHandlersHideResizeAndRecolour) {
         c.Font.Color = Qt::red;
         c.Width = 60;
     };
+    // Get-text: the value column of ficha 3 prints a caption instead of the amount.
+    r->SetGetText(QStringLiteral("dbDotac"), [&](TppObject&, QString& text) {
+        if (r->FieldValue(QStringLiteral("FICHA")).toInt() == 3)
+            text = QStringLiteral("Valor Previsto");
+    });
     const TppDocument doc = Generate(*r);
     const QString text = allText(doc);
+    EXPECT_TRUE(text.contains("Despesa da ficha 3|Valor Previsto"));
     EXPECT_TRUE(text.contains("Despesa da ficha 1|"));
     EXPECT_FALSE(text.contains("Despesa da ficha 2|"));
     EXPECT_TRUE(text.contains("Despesa da ficha 3|"));
