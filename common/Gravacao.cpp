@@ -4,6 +4,7 @@
 #include "common/Contexto.h"
 #include "common/Erros.h"
 #include "common/Mensagens.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
@@ -91,6 +92,16 @@ bool AplicaAlteracoesPendentes(TFDConnection& conexao, TFDQuery& ds) {
 }
 
 bool AplicaAtualizacoes(TFDConnection& conexao, TFDQuery& ds) {
+    return aplica(conexao, ds, 0);
+}
+
+bool GravaComTransacao(TFDConnection& conexao, TClientDataSet& ds) {
+    return gravaComTransacao(conexao, ds);
+}
+bool AplicaAlteracoesPendentes(TFDConnection& conexao, TClientDataSet& ds) {
+    return aplica(conexao, ds, 0); // see the query's form above
+}
+bool AplicaAtualizacoes(TFDConnection& conexao, TClientDataSet& ds) {
     return aplica(conexao, ds, 0);
 }
 
@@ -193,6 +204,19 @@ void OrdenaDataSetPorCampo(TDataSet& ds, const QString& campos) {
     const QString descendente = desc.join(u';');
     ds.setIndexFieldNames(ds.IndexFieldNames().compare(asc, Qt::CaseInsensitive) == 0 ? descendente
                                                                                       : asc);
+}
+
+void OrdenaDataSetPorCampo(TClientDataSet& ds, const QString& campos) {
+    const QString base = QString(campos).remove(u' ').replace(u';', u'_');
+    const QString asc = base + QStringLiteral("_index_asc");
+    const QString desc = base + QStringLiteral("_index_desc");
+    if (ds.IndexName().compare(asc, Qt::CaseInsensitive) == 0) {
+        ds.AddIndex(desc, campos, QString(), true);
+        ds.setIndexName(desc);
+    } else {
+        ds.AddIndex(asc, campos);
+        ds.setIndexName(asc);
+    }
 }
 
 QString TextoAcaoMovimento(const QString& acao) {

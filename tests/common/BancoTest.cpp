@@ -6,6 +6,7 @@
 #include "common/Contexto.h"
 #include "common/Erros.h"
 #include "common/Gravacao.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
@@ -386,6 +387,52 @@ TEST_F(Banco, CabecalhoELogo) {
     const QImage branco = CarregaLogoBitmap(QByteArray());
     EXPECT_EQ(branco.size(), QSize(25, 25));
     EXPECT_EQ(branco.pixelColor(3, 3), QColor(Qt::white));
+}
+
+TEST_F(Banco, ConjuntoClienteConfirmaOuDesfaz) {
+    insereEmpresa(9001, 901, 1, "PREFEITURA");
+    TFDQuery q;
+    q.setConnection(conn.get());
+    q.setSQL("SELECT PK_TABEMPRESA, DB, EMPRESA, NOME FROM TABEMPRESA WHERE DB = 901");
+    q.KeyFields = "PK_TABEMPRESA";
+    TDataSetProvider p;
+    p.setDataSet(&q);
+    TClientDataSet cds;
+    cds.setProvider(&p);
+    cds.Open();
+    auto nova = [&](int pk, int empresa) {
+        cds.Append();
+        cds.FieldByName("PK_TABEMPRESA").setValue(pk);
+        cds.FieldByName("DB").setValue(901);
+        cds.FieldByName("EMPRESA").setValue(empresa);
+        cds.Post();
+    };
+    nova(9002, 2);
+    EXPECT_TRUE(AplicaAlteracoesPendentes(*conn, cds));
+    EXPECT_EQ(cds.ChangeCount(), 0);
+    nova(9003, 3);
+    nova(9004, 1); // repeats entity 1: refused
+    EXPECT_FALSE(AplicaAlteracoesPendentes(*conn, cds));
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(cds.ChangeCount(), 2);
+    EXPECT_FALSE(GravaComTransacao(*conn, cds));
+    EXPECT_FALSE(conn->InTransaction());
+    auto outra = db.connect();
+    EXPECT_EQ(outra->ExecSQLScalar("SELECT COUNT(*) FROM TABEMPRESA WHERE DB = 901").toInt(), 2);
+    cds.Last();
+    cds.Edit();
+    cds.FieldByName("EMPRESA").setValue(4); // fixed by the user, posted by the helper
+    EXPECT_TRUE(GravaComTransacao(*conn, cds));
+    EXPECT_EQ(outra->ExecSQLScalar("SELECT COUNT(*) FROM TABEMPRESA WHERE DB = 901").toInt(), 4);
+
+    OrdenaDataSetPorCampo(cds, "EMPRESA");
+    EXPECT_EQ(cds.IndexName(), "EMPRESA_index_asc");
+    cds.First();
+    EXPECT_EQ(cds.FieldByName("EMPRESA").AsInteger(), 1);
+    OrdenaDataSetPorCampo(cds, "EMPRESA");
+    EXPECT_EQ(cds.IndexName(), "EMPRESA_index_desc");
+    cds.First();
+    EXPECT_EQ(cds.FieldByName("EMPRESA").AsInteger(), 4);
 }
 
 TEST_F(Banco, TWaitComConexaoPropriaNaTarefa) {
