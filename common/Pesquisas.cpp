@@ -3,18 +3,20 @@
 #include "common/Conexao.h"
 #include "common/Contexto.h"
 #include "common/Mensagens.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/data/DbError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/Grid.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMutex>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace zalp {
@@ -78,12 +80,9 @@ TfrmPesquisaBase::TfrmPesquisaBase(QWidget* parent, const QString& nome, const Q
     busca->addWidget(Editnome, 1);
     busca->addWidget(btnprocura);
     raiz->addLayout(busca);
-    gridpesquisa = new QTableWidget(this);
-    gridpesquisa->setObjectName(QStringLiteral("gridpesquisa"));
-    gridpesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridpesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridpesquisa->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridpesquisa->verticalHeader()->hide();
+    gridpesquisa = new TDBGrid(this, QStringLiteral("gridpesquisa"));
+    gridpesquisa->setReadOnly(true);
+    gridpesquisa->setRowSelect(true);
     raiz->addWidget(gridpesquisa, 1);
     stspn1 = new QLabel(QStringLiteral(" Registro 0 de 0"), this);
     stspn1->setObjectName(QStringLiteral("stspn1"));
@@ -100,15 +99,18 @@ TfrmPesquisaBase::TfrmPesquisaBase(QWidget* parent, const QString& nome, const Q
 
     connect(btnprocura, &QPushButton::clicked, this, [this] { Procura(); });
     connect(BtnOk, &QPushButton::clicked, this, [this] {
-        SelecionaLinha(gridpesquisa->currentRow());
+        SelecionaLinha(gridpesquisa->CurrentSourceRow());
         setModalResult(mrOk);
     });
     bindModalResult(BtnCancel, mrCancel);
-    connect(gridpesquisa, &QTableWidget::cellDoubleClicked, this, [this] { BtnOk->click(); });
-    connect(gridpesquisa, &QTableWidget::currentCellChanged, this, [this](int linha) {
-        const int total = gridpesquisa->rowCount();
-        stspn1->setText(QStringLiteral(" Registro %1 de %2").arg(total ? linha + 1 : 0).arg(total));
-    });
+    connect(gridpesquisa, &QAbstractItemView::doubleClicked, this, [this] { BtnOk->click(); });
+    connect(gridpesquisa->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& agora) {
+                const int total = atual_ && atual_->Active() ? atual_->RecordCount() : 0;
+                stspn1->setText(QStringLiteral(" Registro %1 de %2")
+                                    .arg(total && agora.isValid() ? agora.row() + 1 : 0)
+                                    .arg(total));
+            });
     // Leaving the code clears the description and the other way round.
     connect(editcodigo, &QLineEdit::editingFinished, this, [this] {
         if (!editcodigo->Text().remove(u'.').trimmed().isEmpty())
@@ -126,24 +128,17 @@ void TfrmPesquisaBase::FormShow() {
 }
 
 void TfrmPesquisaBase::mostra(TFDQuery& q) {
-    atual_ = &q;
-    gridpesquisa->clear();
-    const auto& campos = q.Fields();
-    gridpesquisa->setColumnCount(int(campos.size()));
-    QStringList titulos;
-    for (TField* f : campos)
-        titulos << f->FieldName();
-    gridpesquisa->setHorizontalHeaderLabels(titulos);
-    gridpesquisa->setRowCount(q.RecordCount());
-    q.DisableControls();
-    q.First();
-    for (int linha = 0; !q.Eof(); ++linha, q.Next())
-        for (int c = 0; c < int(campos.size()); ++c)
-            gridpesquisa->setItem(linha, c, new QTableWidgetItem(campos[size_t(c)]->DisplayText()));
-    q.First();
-    q.EnableControls();
-    if (q.RecordCount() > 0)
-        gridpesquisa->setCurrentCell(0, 0);
+    if (atual_ != &q || !modelo_) {
+        atual_ = &q;
+        delete modelo_;
+        modelo_ = new DataSetModel(&q, this);
+        gridpesquisa->setSourceModel(modelo_);
+        gridpesquisa->setDataSet(&q);
+    }
+    if (q.RecordCount() > 0) {
+        q.First();
+        gridpesquisa->setCurrentSourceRow(0);
+    }
     stspn1->setText(
         QStringLiteral(" Registro %1 de %2").arg(q.RecordCount() ? 1 : 0).arg(q.RecordCount()));
 }
@@ -163,7 +158,6 @@ bool TfrmPesquisaBase::abre(TFDQuery& q, const PesquisaGenericaSql::Comando& c) 
                    QStringLiteral("Atenção"), MB_OK | MB_ICONWARNING);
         ExibeMensagem(QStringLiteral("O seguinte erro ocorreu:") + QuebraLinha() + textoErro(e),
                       mtError, mbOK);
-        gridpesquisa->setRowCount(0);
         return false;
     }
     mostra(q);
@@ -173,8 +167,8 @@ bool TfrmPesquisaBase::abre(TFDQuery& q, const PesquisaGenericaSql::Comando& c) 
 void TfrmPesquisaBase::SelecionaLinha(int linha) {
     if (!atual_ || !atual_->Active() || linha < 0 || linha >= atual_->RecordCount())
         return;
+    gridpesquisa->setCurrentSourceRow(linha);
     atual_->setRecNo(linha + 1);
-    gridpesquisa->setCurrentCell(linha, 0);
 }
 
 // --- generic picker -------------------------------------------------------------------------

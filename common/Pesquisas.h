@@ -10,7 +10,7 @@
 //   TPesquisa::PESQUISA_* the register pickers that write the chosen code into an edit
 //   PesquisaConsorcio     the consortium picker of the consortium-record links
 //
-// The rows are shown read-only in the grid `gridpesquisa`.
+// The rows are shown read-only in the grid `gridpesquisa`, which follows the data set's cursor.
 
 #include "common/PesquisaSql.h"
 #include "platform/data/Query.h"
@@ -21,7 +21,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 class QCheckBox;
 
 namespace zalp {
@@ -29,6 +28,8 @@ namespace zalp {
 class TFDConnection;
 class TMaskEdit;
 class TEdit;
+class TDBGrid;
+class DataSetModel;
 
 // How the pickers are shown modally (tests replace it to choose a row without a person).
 using ExecutorModal = std::function<int(TForm&)>;
@@ -43,7 +44,7 @@ public:
     TMaskEdit* editcodigo = nullptr;
     TEdit* Editnome = nullptr;
     QPushButton* btnprocura = nullptr;
-    QTableWidget* gridpesquisa = nullptr;
+    TDBGrid* gridpesquisa = nullptr;
     QLabel* stspn1 = nullptr;
     QPushButton* BtnOk = nullptr;
     QPushButton* BtnCancel = nullptr;
@@ -56,10 +57,11 @@ public:
 
 protected:
     TfrmPesquisaBase(QWidget* parent, const QString& nome, const QString& titulo);
-    void mostra(TFDQuery& q); // fills the grid from the data set
+    void mostra(TFDQuery& q); // shows the data set in the grid
     bool abre(TFDQuery& q, const PesquisaGenericaSql::Comando& c);
     void FormShow() override;
     TFDQuery* atual_ = nullptr;
+    DataSetModel* modelo_ = nullptr;
 };
 
 class TfrmPesquisaGenerica : public TfrmPesquisaBase {

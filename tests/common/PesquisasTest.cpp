@@ -7,10 +7,10 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/FreshDatabase.h"
 
+#include "platform/ui/Grid.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <gtest/gtest.h>
 
 using namespace zalp;
@@ -56,10 +56,10 @@ protected:
     ScriptedDialogs dlg;
 };
 
-QStringList coluna(QTableWidget* g, int c) {
+QStringList coluna(TDBGrid* g, int c) {
     QStringList r;
-    for (int i = 0; i < g->rowCount(); ++i)
-        r << g->item(i, c)->text();
+    for (int i = 0; i < g->model()->rowCount(); ++i)
+        r << g->model()->index(i, c).data().toString();
     return r;
 }
 
@@ -82,10 +82,10 @@ TEST_F(Pesquisas, GenericaComTextoDigitadoComoParametro) {
     EXPECT_EQ(coluna(f.gridpesquisa, 0), QStringList({"1.600"}));
     f.Editnome->setText("X' OR '1'='1");
     EXPECT_TRUE(f.Procura());
-    EXPECT_EQ(f.gridpesquisa->rowCount(), 0);
+    EXPECT_EQ(f.gridpesquisa->model()->rowCount(), 0);
     f.Editnome->clear();
     f.Procura();
-    f.gridpesquisa->setCurrentCell(1, 0);
+    f.gridpesquisa->setCurrentSourceRow(1);
     f.BtnOk->click();
     EXPECT_EQ(f.ModalResult(), mrOk);
     EXPECT_EQ(f.cdsPesq.FieldByName("FONTE_STN").AsString(), "1.540");
@@ -135,7 +135,7 @@ TEST_F(Pesquisas, LocalizaFichaDeDespesa) {
     EXPECT_EQ(coluna(f.gridpesquisa, 0), QStringList({"15", "27"}));
     f.editcodigo->setText("27");
     f.btnprocura->click();
-    ASSERT_EQ(f.gridpesquisa->rowCount(), 1);
+    ASSERT_EQ(f.gridpesquisa->model()->rowCount(), 1);
     f.BtnOk->click();
     EXPECT_EQ(f.Query1.FieldByName("ficha").AsInteger(), 27);
 }
@@ -146,7 +146,7 @@ TEST_F(Pesquisas, PesquisaFonteSTNEscreveNoEdit) {
     DefineExecutorModal([](TForm& f) {
         auto& p = static_cast<TfrmPesquisaGenerica&>(f);
         p.Show();
-        p.gridpesquisa->setCurrentCell(2, 0);
+        p.gridpesquisa->setCurrentSourceRow(2);
         p.BtnOk->click();
         return p.ModalResult();
     });
