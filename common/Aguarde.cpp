@@ -1,5 +1,8 @@
 #include "common/Aguarde.h"
 
+#include "common/Conexao.h"
+#include "platform/data/Connection.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QFutureWatcher>
@@ -162,6 +165,33 @@ void TWait::Start(std::function<void()> tarefa) {
     janela.hide();
     if (erro)
         std::rethrow_exception(erro);
+}
+
+void TWait::Start(std::function<void(TFDConnection&)> tarefa, TFDConnection* modelo) {
+    TFDConnection& m = modelo ? *modelo : ConexaoPrincipal();
+    const QString banco = m.Database();
+    QList<QPair<QString, QString>> params;
+    for (const char* nome : {"User_Name", "Password", "DriverID", "CharacterSet", "Role"})
+        if (!m.Param(QString::fromLatin1(nome)).isEmpty())
+            params << qMakePair(QString::fromLatin1(nome), m.Param(QString::fromLatin1(nome)));
+    Start([tarefa, banco, params] {
+        TFDConnection propria;
+        propria.setDatabase(banco);
+        for (const auto& p : params)
+            propria.setParam(p.first, p.second);
+        propria.Open();
+        try {
+            tarefa(propria);
+        } catch (...) {
+            if (propria.InTransaction())
+                propria.Rollback();
+            propria.Close();
+            throw;
+        }
+        if (propria.InTransaction())
+            propria.Rollback(); // a task commits what it means to keep
+        propria.Close();
+    });
 }
 
 Tfrmerros::Tfrmerros(QWidget* parent) : TForm(parent, QStringLiteral("frmerros")) {

@@ -66,11 +66,16 @@ public:
 // the rest of the program keep repainting (input to the other windows is blocked). Start
 // returns when the task has ended and raises again whatever the task raised. A task that
 // needs the database opens its own connection on its worker thread.
+class TFDConnection;
+
 class TWait {
 public:
     explicit TWait(const QString& titulo);
     static TWait Create(const QString& titulo) { return TWait(titulo); }
     void Start(std::function<void()> tarefa);
+    // The task gets a connection of its own, opened on the worker to the same database as
+    // `modelo` (the main connection when none is given) and closed when the task ends.
+    void Start(std::function<void(TFDConnection&)> tarefa, TFDConnection* modelo = nullptr);
     QString Titulo() const { return titulo_; }
 
 private:

@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -436,13 +437,20 @@ TEST_F(Banco, ConjuntoClienteConfirmaOuDesfaz) {
 }
 
 TEST_F(Banco, TWaitComConexaoPropriaNaTarefa) {
-    const QString caminho = db.path();
-    TWait("Gravando...").Start([caminho] {
-        TFDConnection propria; // the worker's own connection
-        propria.setDatabase(caminho);
-        propria.Open();
+    QThread* linha = nullptr;
+    TWait("Gravando...").Start([&linha](TFDConnection& propria) {
+        linha = QThread::currentThread();
+        propria.StartTransaction();
         propria.ExecSQL("INSERT INTO LOG (USUARIO, ACAO) VALUES ('TAREFA', 'EXECUTOU')");
-        propria.Close();
-    });
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM LOG WHERE USUARIO = 'TAREFA'"), 1);
+        propria.Commit();
+        propria.StartTransaction();
+        propria.ExecSQL("INSERT INTO LOG (USUARIO, ACAO) VALUES ('ESQUECIDA', 'EXECUTOU')");
+    }); // the main connection is the model
+    EXPECT_NE(linha, QThread::currentThread());
+    auto outra = db.connect();
+    EXPECT_EQ(outra->ExecSQLScalar("SELECT COUNT(*) FROM LOG WHERE USUARIO = 'TAREFA'").toInt(), 1);
+    EXPECT_EQ(outra->ExecSQLScalar("SELECT COUNT(*) FROM LOG WHERE USUARIO = 'ESQUECIDA'").toInt(),
+              0); // left uncommitted: rolled back
+    EXPECT_THROW(TWait("x").Start([](TFDConnection& c) { c.ExecSQL("SELECT * FROM NADA"); }),
+                 DbError);
 }
