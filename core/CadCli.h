@@ -22,6 +22,8 @@ public:
     int DB() const { return db_; }
     // Only the entity number; refreshConnection also reloads the values.
     void setDB(int db) { db_ = db; }
+    // The entity a negative number in refreshConnection goes back to.
+    void DefineDBPadrao(int db) { dbPadrao_ = db; }
     TFDConnection& Conexao() const { return c_; }
 
     bool EstruturaDB();

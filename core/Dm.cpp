@@ -124,6 +124,7 @@ void TDM::DataModuleCreate() {
     // 2. the client object (a database without the multi-entity structure has DB -1)
     if (!cadcli_->EstruturaDB())
         cadcli_->setDB(-1);
+    cadcli_->DefineDBPadrao(cadcli_->DB());
     cadcli_->refreshConnection(cadcli_->DB());
     if (empresa_.isEmpty())
         empresa_ = cadcli_->Empresa();
@@ -139,6 +140,9 @@ void TDM::DataModuleCreate() {
         if (avaliaPredicado(PredicadoEstado(p)))
             break;
     ProjetoTCE() = SistemaTCE();
+    MascaraPlanoTCE() = MascaraPlanoTCEPara(
+        cadcli_->PCASP(), cadcli_->Estado(),
+        cadcli_->Valor(QStringLiteral("PLANO_PADRAO")).toString().trimmed().toUpper() == "S");
 }
 
 bool TDM::VerificaVersaoBanco(int minimo, QString* mensagem) {
@@ -461,6 +465,11 @@ bool EstadoAL_SIAP() {
 }
 bool EstadoRO() {
     return avalia(PredicadoEstado::RO);
+}
+
+QString& MascaraPlanoTCE() {
+    static QString s;
+    return s;
 }
 
 QString& ProjetoTCE() {

@@ -190,6 +190,8 @@ bool PlanoPadraoSIAFI();
 bool ClienteCamara();
 // TABEMPRESA.TIPO of the client's entity is 1 (city hall).
 bool EntidadePrefeitura();
+// The audit-court chart account mask of the run (set during DataModuleCreate).
+QString& MascaraPlanoTCE();
 // RECTAB has rows with a level column N1..N8 empty.
 bool ExisteReceitaSemNivel();
 

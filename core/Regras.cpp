@@ -91,6 +91,26 @@ bool EhCamara(const QString& clnt1) {
     return u.startsWith(QLatin1Char('C')) && (u.size() < 2 || u[1] != QLatin1Char('O'));
 }
 
+QString MascaraPlanoTCEPara(bool pcasp, const QString& estado, bool planoPadrao) {
+    const QString uf = estado.trimmed().toUpper();
+    if (pcasp) {
+        if (uf == "RS" || uf == "RO")
+            return QStringLiteral("!9.9.9.9.9.99.99.99.99.99;0;_");
+        if (uf == "PR")
+            return QStringLiteral("!9.9.9.9.9.99.99.99.99.99.99.99;0;_");
+        if (uf == "TO" || uf == "AL")
+            return QStringLiteral("!9.9.9.9.9.99.99.99.99.99.99;0;_");
+        if (uf == "MT")
+            return QStringLiteral("!9.9.9.9.9.99.99.99;0;_");
+        return QStringLiteral("!9.9.9.9.9.99.99;0;_");
+    }
+    if (uf == "SP" || planoPadrao)
+        return QStringLiteral("!9.9.9.9.9.99.99;0;_");
+    if (uf == "RO" || uf == "RS")
+        return QStringLiteral("!9.9.9.9.9.99.99.99.99.99;0;_");
+    return {};
+}
+
 QString VersaoFirebirdPorOds(int maior, int menor) {
     switch (maior) {
     case 10:

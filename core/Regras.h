@@ -39,6 +39,10 @@ QString AnoRelatorio(const QString& mexer);
 // A municipal chamber: CLNT1 upper-cased begins with "C" and its second letter is not "O".
 bool EhCamara(const QString& clnt1);
 
+// The audit-court chart account mask (BALCO) for the client's chart, state and standard-plan
+// flag.
+QString MascaraPlanoTCEPara(bool pcasp, const QString& estado, bool planoPadrao);
+
 // "FireBird 3.0" and so on from the on-disk structure version; empty when unknown.
 QString VersaoFirebirdPorOds(int odsMaior, int odsMenor);
 // The same words from a server version text ("3.0.11" or "WI-V3.0.11.33703 ...").

@@ -1,6 +1,7 @@
 // The main data module on a copy of the template database, in a profile of its own.
 #include "core/Dm.h"
 #include "core/Commit.h"
+#include "core/Conexoes.h"
 #include "core/Config.h"
 #include "core/ErroBanco.h"
 #include "core/Estados.h"
@@ -15,6 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -327,4 +330,38 @@ TEST_F(PerfilComBanco, QueryDbParameterFilledOnlyWhenLeftEmpty) {
     q.ParamByName("DB").setValue(77);
     q.Open();
     EXPECT_EQ(q.RecordCount(), 0);
+}
+
+TEST_F(PerfilComBanco, ConnectionTestsBackupAndEntitySwitch) {
+    EXPECT_TRUE(TestaConexaoBase(base_ + "ARQ2026/ZALP2026.FDB"));
+    EXPECT_FALSE(TestaConexaoBase(base_ + "ARQ2026/NAO_HA.FDB"));
+    EXPECT_TRUE(TestaConexaoBaseTipo("ZALP2026.FDB", "D"));
+    EXPECT_FALSE(TestaConexaoBaseTipo("ZALP2026.FDB", "DA"));
+
+    TDM dm;
+    dm.DataModuleCreate();
+    EXPECT_EQ(dm.VERSAO_FIREBIRD(), "FireBird 3.0");
+    EXPECT_EQ(MascaraPlanoTCE(), "!9.9.9.9.9.99.99;0;_");
+    // Another entity number: the session and the values follow.
+    dm.Cadcli().refreshConnection(2);
+    EXPECT_EQ(dm.Cadcli().DB(), 2);
+    EXPECT_EQ(
+        dm.Conexao->ExecSQLScalar("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE")
+            .toString(),
+        "2");
+    dm.Cadcli().refreshConnection(-1); // back to the default
+    EXPECT_EQ(dm.Cadcli().DB(), 1);
+
+    dm.Conexao->Close(); // the embedded engine lets one process hold the file
+    if (QStandardPaths::findExecutable("gbak").isEmpty())
+        GTEST_SKIP() << "no gbak";
+    TFDScripts s;
+    s.paramsConfig.Server_Port_Database = base_ + "ARQ2026/ZALP2026.FDB";
+    s.setParamsConfig();
+    QStringList linhas;
+    EXPECT_TRUE(s.execBackup(base_ + "copia.fbk", false, [&](const QString& l) { linhas << l; }));
+    EXPECT_TRUE(QFileInfo(base_ + "copia.fbk").size() > 0);
+    EXPECT_FALSE(linhas.isEmpty());
+    EXPECT_FALSE(linhas.join("\n").contains(s.paramsConfig.User_Name, Qt::CaseInsensitive));
+    EXPECT_FALSE(s.execBackup(base_ + "nao/existe/copia.fbk", false));
 }

@@ -74,3 +74,15 @@ TEST(Regras, ClientValues) {
     EXPECT_EQ(VersaoFirebirdPorOds(13, 1), "FireBird 5.0");
     EXPECT_EQ(VersaoFirebirdPorServidor("3.0.11"), "FireBird 3.0");
 }
+
+TEST(Regras, AuditCourtChartMask) {
+    EXPECT_EQ(MascaraPlanoTCEPara(true, "rs", false), "!9.9.9.9.9.99.99.99.99.99;0;_");
+    EXPECT_EQ(MascaraPlanoTCEPara(true, "PR", false), "!9.9.9.9.9.99.99.99.99.99.99.99;0;_");
+    EXPECT_EQ(MascaraPlanoTCEPara(true, "AL", false), "!9.9.9.9.9.99.99.99.99.99.99;0;_");
+    EXPECT_EQ(MascaraPlanoTCEPara(true, "MT", false), "!9.9.9.9.9.99.99.99;0;_");
+    EXPECT_EQ(MascaraPlanoTCEPara(true, "SP", false), "!9.9.9.9.9.99.99;0;_");
+    EXPECT_EQ(MascaraPlanoTCEPara(false, "SP", false), "!9.9.9.9.9.99.99;0;_");
+    EXPECT_EQ(MascaraPlanoTCEPara(false, "BA", true), "!9.9.9.9.9.99.99;0;_");
+    EXPECT_EQ(MascaraPlanoTCEPara(false, "RO", false), "!9.9.9.9.9.99.99.99.99.99;0;_");
+    EXPECT_EQ(MascaraPlanoTCEPara(false, "BA", false), "");
+}
