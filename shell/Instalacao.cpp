@@ -6,9 +6,11 @@
 #include "core/Inicio.h"
 #include "core/Regras.h"
 #include "platform/data/Connection.h"
+#include "platform/data/IniFile.h"
 #include "security/BancoConexao.h"
 #include "security/Permissao.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/LayoutStore.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -30,6 +32,19 @@ void InstalaJanelaPrincipal() {
         a.codigo = dm.getZALP_Codigo();
         a.usuario = dm.getZALP_Usuario().isEmpty() ? dm.getZALP_Login() : dm.getZALP_Usuario();
         a.pkSenha = dm.getZalp_Pk_Senha();
+        const TIniFile ini = core::ZalpIni();
+        if (a.login.isEmpty() && a.codigo.isEmpty() &&
+            ini.ReadString(QStringLiteral("ZALP"), QStringLiteral("Demo")).trimmed().toUpper() ==
+                QLatin1String("S")) {
+            // A demo profile started without the launcher signs in its restricted demo user.
+            a.login = ini.ReadString(QStringLiteral("DEMO"), QStringLiteral("Usuario"),
+                                     QStringLiteral("ANA"));
+            a.usuario = a.login;
+            a.codigo = ini.ReadString(QStringLiteral("DEMO"), QStringLiteral("Codigo"),
+                                      QStringLiteral("2"));
+            a.pkSenha = ini.ReadString(QStringLiteral("DEMO"), QStringLiteral("PkSenha"),
+                                       QStringLiteral("2"));
+        }
         a.design = dm.Design();
         a.modoDesenvolvedor = security::LeModoDesenvolvedor();
         a.db = dm.Cadcli().DB();
@@ -46,9 +61,11 @@ void InstalaJanelaPrincipal() {
                 return std::nullopt;
             return r;
         };
+        TdmRelatorios::instance().DefineBanco(base.get(), a.db);
         auto w = std::make_unique<TFrmPrincipalQtv8>(a);
         // The window keeps its two readers for its lifetime.
-        QObject::connect(w.get(), &QObject::destroyed, [base, anterior] {});
+        QObject::connect(w.get(), &QObject::destroyed,
+                         [base, anterior] { TdmRelatorios::instance().DefineBanco(nullptr, -1); });
         try {
             w->FormCreate();
         } catch (const std::exception& e) {
