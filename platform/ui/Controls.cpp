@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QTimer>
+#include <stdexcept>
 
 namespace zalp {
 
@@ -90,6 +91,14 @@ void TMaskEdit::typeText(const QString& t) {
         cur = mask_.clearRange(selectionStart(), selectionEnd());
     cur = mask_.insert(cur, t);
     show(cur, true);
+}
+
+void TMaskEdit::ValidateEdit() const {
+    if (HasMask() && !mask_.isBlank() && !mask_.isComplete())
+        throw std::runtime_error(
+            QStringLiteral("Valor inválido para o campo: %1. Complete as posições obrigatórias.")
+                .arg(text())
+                .toStdString());
 }
 
 void TMaskEdit::keyPressEvent(QKeyEvent* e) {

@@ -68,6 +68,9 @@ public:
     const MaskedText& Masked() const { return mask_; }
     // Typing as if from the keyboard at the cursor (used by paste).
     void typeText(const QString& t);
+    // Refuses a text begun but with required positions still blank (a wholly blank text
+    // passes): throws std::runtime_error with "Valor inválido para o campo ...".
+    void ValidateEdit() const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

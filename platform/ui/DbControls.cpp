@@ -51,6 +51,7 @@ void TDBEdit::load() {
 void TDBEdit::UpdateRecord() {
     if (!Field() || !isModified())
         return;
+    ValidateEdit();
     writeText(Text());
     setModified(false);
 }

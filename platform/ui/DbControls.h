@@ -1,7 +1,8 @@
 #pragma once
 // Data-aware controls: each shows one field (FieldLink.h) and writes it back.
 //
-//   TDBEdit            text or masked edit: the field's EditMask, MaxLength from its Size
+//   TDBEdit            text or masked edit: the field's EditMask, MaxLength from its Size;
+//                      a mask begun but not complete is refused on leaving (ValidateEdit)
 //   TDBMemo            multi-line text
 //   TDBNumEdit         money (Currency) edit
 //   TDBDateEdit        date with an empty state (empty writes null; an impossible date is

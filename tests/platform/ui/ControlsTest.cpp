@@ -46,6 +46,15 @@ TEST(Controls, DbEditTakesTheFieldMask) {
     QTest::keyClicks(&e, "9a9");
     e.UpdateRecord();
     EXPECT_EQ(f.Value().toString(), "1112.01.01.99");
+    // Required positions left blank are refused; a wholly blank code passes.
+    e.setCursorPosition(12);
+    QTest::keyClick(&e, Qt::Key_Backspace);
+    EXPECT_THROW(e.UpdateRecord(), std::runtime_error);
+    EXPECT_EQ(f.Value().toString(), "1112.01.01.99");
+    e.selectAll();
+    QTest::keyClick(&e, Qt::Key_Delete);
+    e.UpdateRecord();
+    EXPECT_EQ(f.Value().toString(), "    .  .  .  ");
 }
 
 TEST(Controls, NumEditKeepsCurrency) {
