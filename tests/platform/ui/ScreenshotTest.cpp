@@ -4,7 +4,9 @@
 #include "platform/ui/HtmlMessageDialog.h"
 
 #include <QDir>
+#include <QStandardItemModel>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace zalp;
@@ -31,6 +33,54 @@ TEST(Screenshot, RegisterForm) {
     const QString path = shotPath("register-form.png");
     ASSERT_TRUE(shot.save(path)) << path.toStdString();
     EXPECT_GT(QFileInfo(path).size(), 1000);
+}
+
+TEST(Screenshot, GridsWithRulesAndGroups) {
+    QStandardItemModel m;
+    m.setHorizontalHeaderLabels({"FICHA", "CODRE", "NOMRE", "TOTOR", "NIVEL"});
+    const char* rows[][5] = {{"1", "1000.00.00.00", "RECEITAS CORRENTES", "1.250.000,00", "1"},
+                             {"2", "1100.00.00.00", "IMPOSTOS E TAXAS", "830.000,00", "2"},
+                             {"3", "1112.01.00.00", "IPTU", "420.000,00", "3"},
+                             {"4", "1112.04.00.00", "IRRF", "180.000,00", "3"},
+                             {"5", "1113.05.00.00", "ISS", "230.000,00", "3"},
+                             {"6", "1700.00.00.00", "TRANSFERÊNCIAS", "420.000,00", "2"},
+                             {"7", "1721.01.02.00", "FPM", "420.000,00", "3"}};
+    for (auto& r : rows) {
+        QList<QStandardItem*> items;
+        for (const char* v : r)
+            items << new QStandardItem(QString::fromUtf8(v));
+        m.appendRow(items);
+    }
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* g = new TDBGrid(&w, "gridpesquisa");
+    g->setSourceModel(&m);
+    g->setColumns({{"FICHA", "Ficha", 40},
+                   {"CODRE", "Cód.Receita", 110},
+                   {"NOMRE", "Descrição da Receita", 200},
+                   {"TOTOR", "Valor Previsto", 100}});
+    g->setReadOnly(true);
+    g->setRowSelect(true);
+    g->setAlternatingColors(ColorFromBGR(0xE6EFEF), ColorFromBGR(0xEFF7F7));
+    g->setSelectedColor(ColorFromBGR(0x9CDEF7));
+    const int nivel = FindFieldColumn(&m, "NIVEL");
+    g->setColorRule([nivel](const QModelIndex& src, int) {
+        CellColors c;
+        if (src.sibling(src.row(), nivel).data().toInt() <= 2) {
+            c.background = ColorFromBGR(clBtnFace);
+            c.foreground = ColorFromBGR(clNavy);
+        }
+        return c;
+    });
+    g->SortByColumn(1);
+    auto* tree = new TGroupedGrid(&w, "gridAgrupado");
+    tree->setSource(&m, "NIVEL", "Nível");
+    lay->addWidget(g);
+    lay->addWidget(tree);
+    w.resize(560, 520);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(w.grab().save(shotPath("grids.png")));
 }
 
 TEST(Screenshot, HtmlMessageDialog) {
