@@ -1,6 +1,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/data/Currency.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/ui/Guard.h"
 
 #include <QApplication>
@@ -50,6 +51,13 @@ TColor ColorToBGR(const QColor& c) {
 int FindFieldColumn(const QAbstractItemModel* model, const QString& fieldName) {
     if (!model)
         return -1;
+    if (auto* dsm = qobject_cast<const DataSetModel*>(model)) {
+        for (int c = 0; c < dsm->columnCount(); ++c)
+            if (const TField* f = dsm->fieldAt(c);
+                f && f->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
+    }
     for (int c = 0; c < model->columnCount(); ++c) {
         QVariant h = model->headerData(c, Qt::Horizontal, Qt::UserRole);
         if (!h.isValid() || h.toString().isEmpty())
@@ -160,8 +168,24 @@ Qt::ItemFlags GridProxy::flags(const QModelIndex& index) const {
     return f;
 }
 
+// The typed value of a cell: a data set's field value when the source is a data set model
+// (its edit role is text), the edit role otherwise.
+static QVariant sortValue(const QModelIndex& i) {
+    if (auto* dsm = qobject_cast<const DataSetModel*>(i.model())) {
+        TDataSet* ds = dsm->dataSet();
+        if (const TField* f = dsm->fieldAt(i.column()); f && ds && ds->insertRow() < 0) {
+            try {
+                return ds->valueAt(i.row(), *f);
+            } catch (...) {
+                return {};
+            }
+        }
+    }
+    return i.data(Qt::EditRole);
+}
+
 bool GridProxy::lessThan(const QModelIndex& a, const QModelIndex& b) const {
-    const QVariant va = a.data(Qt::EditRole), vb = b.data(Qt::EditRole);
+    const QVariant va = sortValue(a), vb = sortValue(b);
     if (va.isNull() != vb.isNull())
         return va.isNull(); // empty values first
     const QMetaType cur = QMetaType::fromType<Currency>();
@@ -249,6 +273,30 @@ void TDBGrid::setSourceModel(QAbstractItemModel* m) {
         disconnect(c);
     sourceConns_.clear();
     proxy_->setSourceModel(m);
+    if (auto* dsm = qobject_cast<DataSetModel*>(m)) {
+        // Over a data set the grid row and the data set's cursor move together.
+        sourceConns_.push_back(connect(selectionModel(), &QItemSelectionModel::currentRowChanged,
+                                       this, [this, dsm](const QModelIndex& now) {
+                                           if (syncing_ || !now.isValid())
+                                               return;
+                                           const int row = proxy_->mapToSource(now).row();
+                                           if (row == dsm->currentRow())
+                                               return;
+                                           syncing_ = true;
+                                           RunGuarded([&] { dsm->setCurrentRow(row); });
+                                           syncing_ = false;
+                                       }));
+        auto follow = [this, dsm] {
+            if (syncing_)
+                return;
+            syncing_ = true;
+            setCurrentSourceRow(dsm->currentRow());
+            syncing_ = false;
+        };
+        sourceConns_.push_back(connect(dsm, &DataSetModel::currentRowChanged, this, follow));
+        sourceConns_.push_back(
+            connect(dsm, &QAbstractItemModel::modelReset, this, follow, Qt::QueuedConnection));
+    }
     if (m) {
         // A data set reopened with new columns keeps the grid's column list.
         auto reapply = [this] { applyColumns(); };

@@ -2,8 +2,11 @@
 // Grids over a data set's item model (the data layer's DataSetModel, or any table model).
 //
 //   TDBGrid g(parent, "gridCadastro");
-//   g.setSourceModel(model);                        // columns found by field name: the
-//                                                   // header's Qt::UserRole, else its text
+//   g.setSourceModel(model);                        // the data layer's DataSetModel (its
+//                                                   // fields by name; the grid row follows
+//                                                   // the data set's cursor and moves it),
+//                                                   // or any table model: columns found by
+//                                                   // the header's Qt::UserRole, else text
 //   g.setColumns({{"FUNCAO", "Código", 60}, {"NOME", "Descrição", 300}});
 //   g.setReadOnly(true); g.setRowSelect(true);
 //   g.setAlternatingColors(ColorFromBGR(0xE6EFEF), ColorFromBGR(0xEFF7F7));
@@ -106,9 +109,10 @@ public:
     void SortByColumn(int sourceColumn);
     int CurrentSourceRow() const;
     void setCurrentSourceRow(int row);
-    // Keeps the grid's current row and the data set's cursor together (the source model's
-    // rows being the data set's visible rows): choosing a row moves the data set (which
-    // posts a pending edit, as leaving a row does), and a data set scroll moves the grid.
+    // For other models than DataSetModel: keeps the grid's current row and the data set's
+    // cursor together (the source model's rows being the data set's visible rows): choosing a row
+    // moves the data set (which posts a pending edit, as leaving a row does), and a data set scroll
+    // moves the grid.
     void setDataSet(TDataSet* ds);
     std::function<void(int sourceColumn)> OnTitleClick;
 

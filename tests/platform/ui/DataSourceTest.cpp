@@ -105,3 +105,70 @@ TEST(DataSource, GridAndDataSetCursorMoveTogether) {
 }
 
 } // namespace
+
+#include "platform/data/DataSetModel.h"
+
+#include <QAbstractItemModelTester>
+
+namespace {
+
+class Fichas : public TDataSet {
+public:
+    Fichas() {
+        add("FICHA", ftInteger);
+        add("NOME", ftString, 30);
+        add("TOTOR", ftCurrency);
+    }
+    void add(const char* name, TFieldType t, int size = 0) {
+        TFieldDef d;
+        d.Name = name;
+        d.DataType = t;
+        d.Size = size;
+        FieldDefs().push_back(d);
+    }
+
+protected:
+    void doOpen() override {
+        auto money = [](const char* v) { return QVariant::fromValue(Currency::fromString(v)); };
+        loadRows({{10, "IPTU", money("1200.50")},
+                  {2, "ISS", money("70.10")},
+                  {33, "FPM", money("980.25")}});
+    }
+};
+
+TEST(DataSource, GridOverTheDataSetModel) {
+    Fichas ds;
+    ds.Open();
+    ds.FieldByName("TOTOR").DisplayLabel = "Valor Previsto";
+    DataSetModel model(&ds);
+    TDBGrid g;
+    QAbstractItemModelTester tester(g.Proxy(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    g.setSourceModel(&model);
+    g.setColumns({{"TOTOR", "Valor"}, {"FICHA", "Ficha"}});
+    EXPECT_EQ(FindFieldColumn(&model, "TOTOR"), 2); // by field name, not by its label
+    EXPECT_FALSE(g.isColumnHidden(2));
+    EXPECT_TRUE(g.isColumnHidden(1));
+
+    // Sorting compares the typed values (numbers and money), not their text.
+    g.SortByColumn(0);
+    EXPECT_EQ(g.model()->index(0, 0).data().toString(), "2");
+    EXPECT_EQ(g.model()->index(2, 0).data().toString(), "33");
+    g.SortByColumn(2);
+    g.SortByColumn(2);
+    EXPECT_EQ(g.model()->index(0, 1).data().toString(), "IPTU");
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), "IPTU"); // the cursor went with the grid
+
+    // Choosing a row moves the data set; editing a cell and leaving the row posts it.
+    g.setCurrentIndex(g.model()->index(1, 1));
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), "FPM");
+    EXPECT_TRUE(g.model()->setData(g.model()->index(1, 1), "FPM COTA"));
+    EXPECT_EQ(ds.State(), dsEdit);
+    g.setCurrentIndex(g.model()->index(2, 1));
+    EXPECT_EQ(ds.State(), dsBrowse);
+    ds.Locate("FICHA", 33);
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), "FPM COTA");
+    EXPECT_EQ(g.CurrentSourceRow(), ds.RecNo() - 1); // and the grid follows the data set
+}
+
+} // namespace
