@@ -437,6 +437,7 @@ TGroupedGrid::TGroupedGrid(QWidget* parent, const QString& name)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(groups_, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumns();
         expandAll();
         for (int g = 0; g < groups_->GroupCount(); ++g)
             setFirstColumnSpanned(g, QModelIndex(), true);
@@ -446,6 +447,31 @@ TGroupedGrid::TGroupedGrid(QWidget* parent, const QString& name)
 void TGroupedGrid::setSource(QAbstractItemModel* source, const QString& groupField,
                              const QString& groupTitle) {
     groups_->setSource(source, std::max(FindFieldColumn(source, groupField), 0), groupTitle);
+}
+
+void TGroupedGrid::setColumns(const QList<TColumn>& columns) {
+    columns_ = columns;
+    applyColumns();
+}
+
+void TGroupedGrid::applyColumns() {
+    QAbstractItemModel* src = groups_->Source();
+    if (!src || columns_.isEmpty())
+        return;
+    for (int c = 0; c < src->columnCount(); ++c)
+        setColumnHidden(c, true);
+    int visual = 0;
+    for (const TColumn& col : columns_) {
+        const int c = FindFieldColumn(src, col.FieldName);
+        if (c < 0)
+            continue;
+        setColumnHidden(c, !col.Visible);
+        header()->moveSection(header()->visualIndex(c), visual++);
+        if (col.Width > 0)
+            setColumnWidth(c, col.Width);
+        if (!col.Title.isEmpty())
+            groups_->setColumnTitle(c, col.Title);
+    }
 }
 
 } // namespace zalp

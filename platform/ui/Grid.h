@@ -136,10 +136,14 @@ public:
     // Groups `source` by the field's column; every group is expanded, also after changes.
     void setSource(QAbstractItemModel* source, const QString& groupField,
                    const QString& groupTitle = {});
+    // The columns shown, in order, with their titles and widths (all when empty).
+    void setColumns(const QList<TColumn>& columns);
     GroupModel* Groups() const { return groups_; }
 
 private:
+    void applyColumns();
     GroupModel* groups_;
+    QList<TColumn> columns_;
 };
 
 } // namespace zalp

@@ -108,7 +108,15 @@ QVariant GroupModel::data(const QModelIndex& index, int role) const {
     return source_->index(SourceRow(index), index.column()).data(role);
 }
 
+void GroupModel::setColumnTitle(int column, const QString& title) {
+    titles_[column] = title;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 QVariant GroupModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole)
+        if (auto it = titles_.find(section); it != titles_.end())
+            return it->second;
     return source_ ? source_->headerData(section, o, role) : QVariant();
 }
 

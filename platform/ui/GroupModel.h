@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModel>
 #include <QPointer>
+#include <map>
 #include <vector>
 
 namespace zalp {
@@ -21,6 +22,8 @@ public:
     bool IsGroupRow(const QModelIndex& index) const;
     // The source row of a child row; -1 for group rows.
     int SourceRow(const QModelIndex& index) const;
+    // A column title of its own (the source's header otherwise).
+    void setColumnTitle(int column, const QString& title);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -40,6 +43,7 @@ private:
     int groupColumn_ = 0;
     QString title_;
     std::vector<Group> groups_;
+    std::map<int, QString> titles_;
     std::vector<QMetaObject::Connection> conns_;
 };
 

@@ -175,6 +175,11 @@ TEST(Grid, GroupedGridExpandsEveryGroup) {
     EXPECT_EQ(g.Groups()->SourceRow(g.Groups()->index(1, 0, first)), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(g.isExpanded(g.Groups()->index(i, 0)));
+    g.setColumns({{"CODRE", "Código"}, {"TOTOR", "Valor"}});
+    EXPECT_TRUE(g.isColumnHidden(0));
+    EXPECT_FALSE(g.isColumnHidden(1));
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), "Código");
+    EXPECT_EQ(g.header()->visualIndex(2), 1);
     // A change of the source regroups and stays expanded.
     m.item(0, 3)->setData(1, Qt::EditRole);
     EXPECT_EQ(g.Groups()->GroupCount(), 3);

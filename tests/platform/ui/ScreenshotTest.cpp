@@ -75,6 +75,10 @@ TEST(Screenshot, GridsWithRulesAndGroups) {
     g->SortByColumn(1);
     auto* tree = new TGroupedGrid(&w, "gridAgrupado");
     tree->setSource(&m, "NIVEL", "Nível");
+    tree->setColumns({{"FICHA", "Ficha", 60},
+                      {"CODRE", "Cód.Receita", 120},
+                      {"NOMRE", "Descrição da Receita", 200},
+                      {"TOTOR", "Valor Previsto", 100}});
     lay->addWidget(g);
     lay->addWidget(tree);
     w.resize(560, 520);
