@@ -252,11 +252,7 @@ TDBGrid::TDBGrid(QWidget* parent, const QString& name)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSortIndicatorShown(false);
     horizontalHeader()->setHighlightSections(false);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& now, const QModelIndex& before) {
-                if (before.isValid() && now.row() != before.row())
-                    proxy_->submit(); // leaving a row posts it
-            });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TDBGrid::rowChanged);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         const int src = proxy_->sourceModel() ? section : -1;
         if (src < 0)
@@ -275,17 +271,6 @@ void TDBGrid::setSourceModel(QAbstractItemModel* m) {
     proxy_->setSourceModel(m);
     if (auto* dsm = qobject_cast<DataSetModel*>(m)) {
         // Over a data set the grid row and the data set's cursor move together.
-        sourceConns_.push_back(connect(selectionModel(), &QItemSelectionModel::currentRowChanged,
-                                       this, [this, dsm](const QModelIndex& now) {
-                                           if (syncing_ || !now.isValid())
-                                               return;
-                                           const int row = proxy_->mapToSource(now).row();
-                                           if (row == dsm->currentRow())
-                                               return;
-                                           syncing_ = true;
-                                           RunGuarded([&] { dsm->setCurrentRow(row); });
-                                           syncing_ = false;
-                                       }));
         auto follow = [this, dsm] {
             if (syncing_)
                 return;
@@ -388,6 +373,29 @@ void TDBGrid::setCurrentSourceRow(int row) {
         setCurrentIndex(p);
 }
 
+void TDBGrid::rowChanged(const QModelIndex&, const QModelIndex& before) {
+    // The indexes handed over may be stale when an earlier receiver of the same signal
+    // posted the row (a post can reset or reorder the model): read the live current index.
+    const QModelIndex now = currentIndex();
+    if (syncing_ || !now.isValid())
+        return;
+    const int row = proxy_->mapToSource(now).row();
+    const bool moved = before.isValid() && before.model() == proxy_;
+    syncing_ = true;
+    if (auto* dsm = qobject_cast<DataSetModel*>(proxy_->sourceModel())) {
+        if (row != dsm->currentRow())
+            RunGuarded([&] { dsm->setCurrentRow(row); }); // posts the row left
+        else if (moved)
+            proxy_->submit();
+    } else {
+        if (moved)
+            proxy_->submit(); // leaving a row posts it
+        if (dataSet_ && dataSet_->Active() && row + 1 != dataSet_->RecNo())
+            RunGuarded([&] { dataSet_->setRecNo(row + 1); });
+    }
+    syncing_ = false;
+}
+
 void TDBGrid::setDataSet(TDataSet* ds) {
     for (auto& c : dataSetConns_)
         disconnect(c);
@@ -395,18 +403,6 @@ void TDBGrid::setDataSet(TDataSet* ds) {
     dataSet_ = ds;
     if (!ds)
         return;
-    dataSetConns_.push_back(connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                                    [this](const QModelIndex& now) {
-                                        if (syncing_ || !dataSet_ || !now.isValid() ||
-                                            !dataSet_->Active())
-                                            return;
-                                        const int recNo = proxy_->mapToSource(now).row() + 1;
-                                        if (recNo == dataSet_->RecNo())
-                                            return;
-                                        syncing_ = true;
-                                        RunGuarded([&] { dataSet_->setRecNo(recNo); });
-                                        syncing_ = false;
-                                    }));
     auto follow = [this] {
         if (syncing_ || !dataSet_ || !dataSet_->Active())
             return;

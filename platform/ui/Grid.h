@@ -121,6 +121,7 @@ protected:
 
 private:
     void applyColumns();
+    void rowChanged(const QModelIndex& now, const QModelIndex& before);
     GridProxy* proxy_;
     QPointer<TDataSet> dataSet_;
     std::vector<QMetaObject::Connection> sourceConns_, dataSetConns_;

@@ -166,6 +166,7 @@ TEST(DataSource, GridOverTheDataSetModel) {
     EXPECT_EQ(ds.State(), dsEdit);
     g.setCurrentIndex(g.model()->index(2, 1));
     EXPECT_EQ(ds.State(), dsBrowse);
+    QCoreApplication::processEvents();
     ds.Locate("FICHA", 33);
     EXPECT_EQ(ds.FieldByName("NOME").AsString(), "FPM COTA");
     EXPECT_EQ(g.CurrentSourceRow(), ds.RecNo() - 1); // and the grid follows the data set
