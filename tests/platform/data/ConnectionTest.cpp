@@ -269,3 +269,28 @@ TEST_P(Engine, OpenWithParametersAndRefetch) {
     q.Open();
     EXPECT_EQ(q.RecordCount(), 1);
 }
+
+// A prepared statement is reused; each run outside a transaction sees what others committed.
+TEST_P(Engine, RepeatedStatementsSeeFreshData) {
+    OPEN_OR_SKIP(c);
+    makeTable(*c);
+    auto other = GetParam() ? db.connectServer() : db.connect();
+    const QString count = "SELECT COUNT(*) FROM TT WHERE ID > :MIN";
+    EXPECT_EQ(c->ExecSQLScalar(count, {{"MIN", 0}}).toInt(), 0);
+    other->ExecSQL("INSERT INTO TT (ID) VALUES (:I)", {{"I", 1}});
+    EXPECT_EQ(c->ExecSQLScalar(count, {{"MIN", 0}}).toInt(), 1);
+    c->ExecSQL("INSERT INTO TT (ID) VALUES (:I)", {{"I", 2}});
+    EXPECT_EQ(other->ExecSQLScalar(count, {{"MIN", 0}}).toInt(), 2);
+    TFDQuery q;
+    q.setConnection(c.get());
+    q.setSQL("SELECT ID FROM TT WHERE ID > :MIN");
+    q.ParamByName("MIN").setAsInteger(0);
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 2);
+    other->ExecSQL("INSERT INTO TT (ID) VALUES (:I)", {{"I", 3}});
+    q.Close();
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 3);
+    q.Refresh();
+    EXPECT_EQ(q.RecordCount(), 3);
+}

@@ -193,3 +193,68 @@ TEST_F(Fixture, CachedUpdatesApplyInTheCallersTransaction) {
     EXPECT_EQ(q.RecordCount(), 4);
     EXPECT_FALSE(q.Locate("NOME", "Duplicado"));
 }
+
+TEST_F(Fixture, OnPostErrorDecidesAndProviderFlagsLimitWhatIsWritten) {
+    q.Open();
+    int calls = 0;
+    q.OnPostError = [&](TDataSet& ds, const DbError& e, TDataAction& action) {
+        ++calls;
+        EXPECT_EQ(e.gdsCode(), DbError::UniqueKeyViolation);
+        if (calls == 1) {
+            ds.FieldByName("ID").setAsInteger(30); // fix the key and try again
+            action = daRetry;
+        } else {
+            action = daAbort;
+        }
+    };
+    q.Append();
+    q.FieldByName("ID").setAsInteger(1);
+    q.FieldByName("NOME").setAsString("Retentado");
+    q.Post();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(count("ID = 30 AND NOME = 'Retentado'"), 1);
+    q.Append();
+    q.FieldByName("ID").setAsInteger(2);
+    q.FieldByName("NOME").setAsString("Abortado");
+    EXPECT_THROW(q.Post(), EAbort);
+    EXPECT_EQ(q.State(), dsInsert);
+    q.Cancel();
+
+    // A field without pfInUpdate is not written; GRUPO keeps its value in the database.
+    q.FieldByName("GRUPO").ProviderFlags = pfInWhere;
+    q.Locate("ID", 3);
+    q.Edit();
+    q.FieldByName("GRUPO").setAsInteger(99);
+    q.FieldByName("NOME").setAsString("Só o nome");
+    q.Post();
+    EXPECT_EQ(count("ID = 3 AND GRUPO = 0"), 1);
+    EXPECT_EQ(c->ExecSQLScalar("SELECT NOME FROM ITEM WHERE ID = 3").toString(),
+              QString::fromUtf8("Só o nome"));
+}
+
+TEST(SQLite, SameConnectionAndQueryInterface) {
+    test::TempDir dir;
+    TFDConnection c;
+    c.setParam("DriverID", "SQLite");
+    c.setDatabase(dir.file("local.db"));
+    c.Open();
+    c.ExecSQL("CREATE TABLE T (ID INTEGER PRIMARY KEY, NOME TEXT, VALOR NUMERIC)");
+    EXPECT_EQ(c.ExecSQL("INSERT INTO T VALUES (:ID, :NOME, :V)",
+                        {{"ID", 1},
+                         {"NOME", QString::fromUtf8("ação ✓")},
+                         {"V", QVariant::fromValue(Currency::fromString("2.5"))}}),
+              1);
+    TFDQuery q;
+    q.setConnection(&c);
+    q.setSQL("SELECT ID, NOME FROM T WHERE ID = :ID");
+    q.ParamByName("ID").setAsInteger(1);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), QString::fromUtf8("ação ✓"));
+    q.setCachedUpdates(true);
+    q.KeyFields = "ID";
+    q.Edit();
+    q.FieldByName("NOME").setAsString("outro");
+    q.Post();
+    EXPECT_EQ(q.ApplyUpdates(0), 0);
+    EXPECT_EQ(c.ExecSQLScalar("SELECT NOME FROM T").toString(), "outro");
+}
