@@ -233,6 +233,12 @@ QString LimpaCaminhoArquivo(const QString& caminho) {
         r.replace(duplo, QString(sep));
     while (r.contains(QStringLiteral("  ")))
         r.replace(QStringLiteral("  "), QStringLiteral(" "));
+    r = r.trimmed();
+    // A relative name stays relative: removing ".." must not turn "..\x" into "\x".
+    const QString original = caminho.trimmed();
+    if (!original.startsWith(u'\\') && !original.startsWith(u'/'))
+        while (r.startsWith(sep))
+            r.remove(0, 1);
     return r.trimmed();
 }
 

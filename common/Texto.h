@@ -46,6 +46,7 @@ QString RetiraZerosEsquerda(const QString& texto);
 
 // Cleans a file name or path: forbidden characters become "_", runs of "\" or "/" become one
 // separator of this system, ".." is removed, runs of white space become one blank, trimmed.
+// A relative name stays relative (no leading separator is left by the removals).
 QString LimpaCaminhoArquivo(const QString& caminho);
 
 // Strict integer conversion used by the routines above: optional blanks around, optional sign.

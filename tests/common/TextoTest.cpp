@@ -104,7 +104,8 @@ TEST(Texto, LimpaCaminhoArquivo) {
     } casos[] = {
         {"Relatório: Receita*2026?.pdf", "Relatório_ Receita_2026_.pdf"},
         {"a\\\\b//c", "a" + s + "b" + s + "c"},
-        {"..\\..\\segredo.txt", s + "segredo.txt"},
+        {"..\\..\\segredo.txt", "segredo.txt"},
+        {"\\\\servidor\\pasta\\a.pdf", s + "servidor" + s + "pasta" + s + "a.pdf"},
         {"  muitos   espaços \t aqui  ", "muitos espaços aqui"},
         {"C:\\temp\\x<y>.pdf", "C:" + s + "temp" + s + "x_y_.pdf"},
     };
