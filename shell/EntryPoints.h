@@ -49,6 +49,8 @@
 //   "VerificaTabelasPCASP"   start-up revenue adjustments and standard-table check () -> none
 //   "Implantar", "Reimplantar"
 //                            year set-up [actImplantar, actReimplantar]   () -> none
+//                            (its unlock of the year must touch only the current entity:
+//                            every statement restricted by the entity's DB number)
 //   "AnalyticsStartSession", "AnalyticsEndSession"
 //                            usage analytics {pagina, titulo} -> none
 
