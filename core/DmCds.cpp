@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace zalp::core {
@@ -27,6 +28,27 @@ namespace {
 std::function<void()>& abreAssinaturas() {
     static std::function<void()> f;
     return f;
+}
+
+// The table's next key from its GEN_PK sequence; a sequence behind the rows already in the
+// table (rows loaded by scripts or by the Windows program) is first moved past them.
+qint64 ProximaChave(TFDConnection& c, const QString& tabela) {
+    static const QRegularExpression nome(QStringLiteral("^[A-Z][A-Z0-9_]{0,23}$"));
+    const QString t = tabela.trimmed().toUpper();
+    const QVariantMap p{{QStringLiteral("NOME"), t}};
+    qint64 id = c.ExecSQLScalar(QStringLiteral("SELECT ID FROM GEN_PK(:NOME)"), p).toLongLong();
+    if (!nome.match(t).hasMatch())
+        return id;
+    // Identifiers from the data set descriptions only (checked above), never from input.
+    const qint64 maior =
+        c.ExecSQLScalar(QStringLiteral("SELECT MAX(PK_") + t + QStringLiteral(") FROM ") + t)
+            .toLongLong();
+    if (id <= maior)
+        id = c.ExecSQLScalar(QStringLiteral("SELECT GEN_ID(GEN_PK_") + t +
+                                 QStringLiteral(", CAST(:SALTO AS BIGINT)) FROM RDB$DATABASE"),
+                             {{QStringLiteral("SALTO"), maior - id + 1}})
+                 .toLongLong();
+    return id;
 }
 
 // The provider defaults: a negative key of a new row gets the table's next key, every
@@ -44,8 +66,7 @@ void configuraProvedor(TDataSetProvider& p, const QString& tabela) {
         auto* q = qobject_cast<TFDQuery*>(&origem);
         if (!q || !q->Connection())
             return;
-        chave->setValue(q->Connection()->ExecSQLScalar(
-            QStringLiteral("SELECT ID FROM GEN_PK(:NOME)"), {{QStringLiteral("NOME"), tabela}}));
+        chave->setValue(ProximaChave(*q->Connection(), tabela));
     };
     p.AfterUpdateRecord = [tabela](TDataSetProvider&, TDataSet&, TClientDataSet& delta,
                                    TUpdateKind kind) {

@@ -53,16 +53,18 @@ void NovoRegistro(TDataSet& ds) {
         return;
     const int linhas = ds.visibleCount();
     const int atual = ds.State() == dsInsert ? -1 : ds.currentRow();
-    const qint64 k = ChaveTemporariaNegativa([&](qint64 v) {
-        for (int r = 0; r < linhas; ++r) {
-            if (r == atual)
-                continue;
-            const QVariant x = ds.valueAt(r, chave);
-            if (!x.isNull() && x.toLongLong() == v)
-                return true;
-        }
-        return false;
-    });
+    const qint64 k = ChaveTemporariaNegativa(
+        [&](qint64 v) {
+            for (int r = 0; r < linhas; ++r) {
+                if (r == atual)
+                    continue;
+                const QVariant x = ds.valueAt(r, chave);
+                if (!x.isNull() && x.toLongLong() == v)
+                    return true;
+            }
+            return false;
+        },
+        chave.DataType() != ftLargeint);
     chave.setValue(QVariant(qlonglong(k)));
 }
 

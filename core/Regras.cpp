@@ -46,10 +46,11 @@ bool NormalizaCodigoEmpresa(const QString& codigo, QString* normalizado) {
     return true;
 }
 
-qint64 ChaveTemporariaNegativa(const std::function<bool(qint64)>& emUso) {
+qint64 ChaveTemporariaNegativa(const std::function<bool(qint64)>& emUso, bool chave32) {
+    const quint64 limite = chave32 ? 2147483647ULL : 4294967294ULL;
     for (;;) {
-        // 1..4294967294, negated.
-        const qint64 k = -qint64(QRandomGenerator::global()->bounded(quint64(4294967294ULL)) + 1);
+        // 1..limit, negated.
+        const qint64 k = -qint64(QRandomGenerator::global()->bounded(limite) + 1);
         if (!emUso || !emUso(k))
             return k;
     }

@@ -22,8 +22,9 @@ QString NomeImportado(const QString& caminho);
 // it is not a whole number.
 bool NormalizaCodigoEmpresa(const QString& codigo, QString* normalizado);
 
-// A random key in -4294967294..-1 for which emUso answers false.
-qint64 ChaveTemporariaNegativa(const std::function<bool(qint64)>& emUso);
+// A random key in -4294967294..-1 (-2147483647..-1 for a 32-bit key column, which could not
+// hold the rest) for which emUso answers false.
+qint64 ChaveTemporariaNegativa(const std::function<bool(qint64)>& emUso, bool chave32 = false);
 // The key field of a new row: "PK_" + table when present, else the first "PK_*" field other
 // than PK_AD_REQ and PK_ORIGEM; empty when none.
 QString CampoChaveTemporaria(const QStringList& campos, const QString& tabela = {});

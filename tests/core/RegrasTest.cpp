@@ -49,6 +49,8 @@ TEST(Regras, TemporaryKeysAreNegativeAndUnused) {
         EXPECT_LE(k, -1);
         EXPECT_TRUE(usados.insert(k).second);
     }
+    for (int i = 0; i < 2000; ++i)
+        EXPECT_GE(ChaveTemporariaNegativa({}, true), -2147483647LL);
     // The generator skips every value said to be in use.
     int chamadas = 0;
     qint64 k = ChaveTemporariaNegativa([&](qint64) { return ++chamadas < 5; });

@@ -1,10 +1,12 @@
 // The XML file store, the signatories check and the new-row rules of client data sets.
 #include "core/XmlStore.h"
+#include "core/Auditoria.h"
 #include "core/Config.h"
 #include "core/Dm.h"
 #include "core/Interceptores.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Transaction.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/FreshDatabase.h"
 
@@ -196,4 +198,42 @@ TEST_F(ComDM, SharedClientDataSetsComeFromTheirDescriptions) {
     EXPECT_GT(aux.RecordCount(), 0);
     aux.Close();
     EXPECT_THROW(dm_->Cds("NaoExiste"), std::out_of_range);
+}
+
+TEST_F(ComDM, ProviderDefaultsKeyAuditAndAdvice) {
+    QStringList auditadas;
+    DefineLogRegistro(
+        [&](const QString&, const QString& tabela, TDataSet&, int) { auditadas << tabela; });
+    ScriptedDialogs dlg;
+    TClientDataSet& e = dm_->Cds("cdsEmpresa");
+    e.Open();
+    const int antes = e.RecordCount();
+    e.Append();
+    EXPECT_LT(e.FieldByName("PK_TABEMPRESA").AsLargeInt(), 0); // temporary key
+    e.FieldByName("EMPRESA").setAsInteger(90);
+    e.FieldByName("NOME").setAsString("FUNDO MUNICIPAL DE SAÚDE");
+    e.Post();
+    {
+        ScopedTransaction tx(*dm_->Conexao);
+        EXPECT_EQ(e.ApplyUpdates(0), 0) << dlg.texts().join(" / ").toStdString();
+        tx.Commit();
+    }
+    EXPECT_EQ(auditadas, QStringList{"TABEMPRESA"});
+    EXPECT_GT(dm_->Conexao->ExecSQLScalar("SELECT PK_TABEMPRESA FROM TABEMPRESA WHERE EMPRESA = 90")
+                  .toLongLong(),
+              0); // the table's next key replaced the temporary one
+
+    // A duplicate entity: the advice is shown and the row stays for correction.
+    e.Append();
+    e.FieldByName("EMPRESA").setAsInteger(90);
+    e.Post();
+    {
+        ScopedTransaction tx(*dm_->Conexao);
+        EXPECT_EQ(e.ApplyUpdates(-1), 1);
+    }
+    ASSERT_FALSE(dlg.texts().isEmpty());
+    EXPECT_EQ(dlg.last().title, "Registro duplicado");
+    EXPECT_EQ(e.ChangeCount(), 1);
+    EXPECT_EQ(e.RecordCount(), antes + 2);
+    DefineLogRegistro({});
 }
