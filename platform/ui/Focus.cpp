@@ -156,6 +156,14 @@ bool FocusController::eventFilter(QObject* o, QEvent* e) {
         }
         return false;
     }
+    // A handler on the form itself sees every key first (the form's key preview).
+    if (auto it = keyDown_.find(root_.data()); it != keyDown_.end() && w != root_) {
+        bool handled = false;
+        auto h = it->second;
+        RunGuarded([&] { h(k->key(), k->modifiers(), handled); });
+        if (handled)
+            return true;
+    }
     if (auto it = keyDown_.find(w); it != keyDown_.end()) {
         bool handled = false;
         auto h = it->second;

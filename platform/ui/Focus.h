@@ -58,7 +58,8 @@ public:
     void setNavigation(QWidget* w, unsigned keys);
     // Per-control key events, run before the navigation keys: OnKeyDown may mark the key
     // handled (nothing else happens); OnKeyPress sees the typed character and may change it
-    // or drop it (set it to a null QChar); OnKeyUp runs when a key is released.
+    // or drop it (set it to a null QChar); OnKeyUp runs when a key is released. OnKeyDown on
+    // the form itself previews every key of its controls before their own handlers.
     using KeyHandler = std::function<void(int key, Qt::KeyboardModifiers mods, bool& handled)>;
     void OnKeyDown(QWidget* w, KeyHandler handler);
     void OnKeyPress(QWidget* w, std::function<void(QChar& c)> handler);

@@ -86,6 +86,17 @@ FocusController* TForm::Focus() {
     return FocusController::of(this);
 }
 
+QWidget* TForm::ActiveControl() const {
+    QWidget* f = focusWidget();
+    return f ? f : activeControl_.data();
+}
+
+void TForm::setActiveControl(QWidget* w) {
+    activeControl_ = w;
+    if (w && isVisible())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
 QString TForm::FormClassName() const {
     return className_.isEmpty() ? QString::fromLatin1(metaObject()->className()) : className_;
 }
@@ -170,6 +181,8 @@ void TForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
+    if (activeControl_)
+        activeControl_->setFocus(Qt::OtherFocusReason);
     FormShow();
     if (OnShow)
         OnShow();

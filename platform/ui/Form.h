@@ -104,6 +104,10 @@ public:
     QMdiSubWindow* ShowAsMdiChild(QMdiArea* area, bool maximised = true,
                                   bool noBorderIcons = false);
 
+    // The control that has (or, before the form is shown, will get) the focus.
+    QWidget* ActiveControl() const;
+    void setActiveControl(QWidget* w);
+
     // The form's keyboard and focus behaviour (Enter moves on, Esc, field exits): Focus.h.
     FocusController* Focus();
 
@@ -140,6 +144,7 @@ private:
     int modalResult_ = mrNone;
     QString className_;
     QPointer<QMdiSubWindow> mdiSub_;
+    QPointer<QWidget> activeControl_;
 };
 
 class Screen {

@@ -3,11 +3,13 @@
 #include "platform/ui/Form.h"
 
 #include "tests/platform/ui/QtPrinters.h"
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -101,6 +103,18 @@ TEST(Form, MdiChildMaximisedWithoutBorderIcons) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Screen::FindForm("FrmOrcReceita"), nullptr);
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+TEST(Form, ActiveControlTakesTheFocusOnShow) {
+    TForm f;
+    auto* a = new QPushButton("a", &f);
+    auto* b = new QPushButton("b", &f);
+    (void)a;
+    f.setActiveControl(b);
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    EXPECT_EQ(f.ActiveControl(), b);
 }
 
 TEST(Form, TagProperty) {

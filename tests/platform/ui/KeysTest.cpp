@@ -183,6 +183,11 @@ TEST_F(KeysTest, KeyEventsFilterAndAdvance) {
         }
     });
     fc->OnKeyPress(edit2, [](QChar& c) { c = c.toUpper(); });
+    int previews = 0;
+    fc->OnKeyDown(&form, [&](int key, Qt::KeyboardModifiers, bool& handled) {
+        ++previews;
+        handled = key == Qt::Key_F12; // the form takes F12 before any control
+    });
     QTest::keyClicks(edit1, "a1x");
     EXPECT_EQ(edit1->text(), "1");
     EXPECT_EQ(focused(), edit1);
@@ -197,6 +202,9 @@ TEST_F(KeysTest, KeyEventsFilterAndAdvance) {
     settle();
     EXPECT_EQ(f1, 2);
     EXPECT_EQ(focused(), edit2);
+    QTest::keyClick(edit2, Qt::Key_F12);
+    EXPECT_EQ(f1, 2);
+    EXPECT_EQ(previews, 10); // every key typed in the form since the handler was set
 }
 
 } // namespace
