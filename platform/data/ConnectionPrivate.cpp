@@ -189,7 +189,8 @@ TFieldType fieldTypeOf(const QSqlField& f, bool firebird) {
     case QMetaType::QDateTime:
         return ftDateTime;
     case QMetaType::QByteArray:
-        return ftBlob;
+        // A text blob carries its character set where numerics carry their scale.
+        return firebird && f.precision() > 0 ? ftMemo : ftBlob;
     case QMetaType::QString:
         return firebird && id == kSqlText ? ftFixedChar : ftString;
     default:
@@ -223,6 +224,8 @@ QVariant fromDriverValue(const QVariant& v, const QSqlField& f, TFieldType type)
     }
     case ftFloat:
         return v.toDouble();
+    case ftMemo:
+        return QString::fromUtf8(v.toByteArray());
     case ftSmallint:
     case ftInteger:
         return v.toInt();

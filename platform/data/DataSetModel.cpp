@@ -8,8 +8,18 @@ namespace zalp {
 
 DataSetModel::DataSetModel(TDataSet* ds, QObject* parent) : QAbstractTableModel(parent), ds_(ds) {
     refreshColumns();
+    rows_ = rowCount();
     connect(ds, &TDataSet::rowsReset, this, [this] { reset(); });
-    connect(ds, &TDataSet::stateChanged, this, [this] { reset(); });
+    // Entering or leaving edit keeps the rows: only the current row's cells change.
+    connect(ds, &TDataSet::stateChanged, this, [this] {
+        if (rowCount() != rows_ || !ds_->Active()) {
+            reset();
+            return;
+        }
+        const int row = currentRow();
+        if (row >= 0 && columnCount() > 0)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
     connect(ds, &TDataSet::recordChanged, this, [this](int) {
         const int row = currentRow();
         if (row >= 0 && row < rowCount() && columnCount() > 0)
@@ -31,6 +41,7 @@ void DataSetModel::reset() {
     beginResetModel();
     refreshColumns();
     endResetModel();
+    rows_ = rowCount();
 }
 
 TField* DataSetModel::fieldAt(int column) const {

@@ -48,6 +48,7 @@ private:
     QPointer<TDataSet> ds_;
     std::vector<TField*> columns_;
     QString lastError_;
+    int rows_ = 0; // row count last reported to the views
 };
 
 } // namespace zalp

@@ -235,6 +235,8 @@ TEST_P(Engine, TypedFieldsReadExactly) {
     EXPECT_EQ(q.FieldByName("HORA").AsTime(), QTime(13, 45, 10));
     EXPECT_EQ(q.FieldByName("MOMENTO").AsDateTime(), QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
     EXPECT_TRUE(q.FieldByName("ATIVO").AsBoolean());
+    EXPECT_EQ(q.FieldByName("MEMO").DataType(), ftMemo);
+    EXPECT_EQ(q.FieldByName("BIN").DataType(), ftBlob);
     EXPECT_EQ(q.FieldByName("MEMO").AsString(), QString::fromUtf8("linha 1\nação"));
     EXPECT_EQ(q.FieldByName("BIN").AsBytes(), QByteArray("\x00\x01\xff", 3));
     EXPECT_EQ(q.FieldByName("F").AsFloat(), 0.5);
