@@ -1,5 +1,8 @@
 #include "common/Criptografa.h"
 
+#include "core/Config.h"
+
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <openssl/evp.h>
@@ -168,7 +171,12 @@ QString TEvCriptografa::ArquivoChave() {
     QMutexLocker lock(&travaArquivo());
     if (!arquivoChave().isEmpty())
         return arquivoChave();
-    return qEnvironmentVariable("ZALP_CHAVE_ARQUIVO");
+    const QString env = qEnvironmentVariable("ZALP_CHAVE_ARQUIVO");
+    if (!env.isEmpty())
+        return env;
+    // Beside ZALP.INI: the folder the installation shares between its stations.
+    return QDir(core::CaminhoArquivoConfiguracao(QStringLiteral("zalp.chave")))
+        .filePath(QStringLiteral("zalp.chave"));
 }
 
 QString TEvCriptografa::ChavePadrao() {
