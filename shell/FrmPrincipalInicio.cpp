@@ -192,6 +192,23 @@ void TFrmPrincipalQtv8::FormCreate() {
             return termina(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema "
                                           "será finalizado."),
                            QStringLiteral("Erro na Base de Dados"), MB_ICONERROR);
+        // 14. INI years 2005 to 2010: the revenue table must have had its definition update.
+        if (ano >= 2005 && ano <= 2010 &&
+            ambiente_.base
+                    ->Valor(QStringLiteral("select count(codre) as quantos from rectab where "
+                                           "codre='1121.02.00.00'") +
+                            filtraDB({}, QStringLiteral("AND")))
+                    .toInt() == 0)
+            return termina(
+                QStringLiteral("Ocorreram mudanças na tabela da receita atualize a \"Definição "
+                               "das Tabelas\"(Morvex) do exercício anterior! Após atualizar a "
+                               "definição das tabelas do exercício anterior o diretório "
+                               "referente ao novo orçamento \"ARQ") +
+                    QString::number(ano) +
+                    QStringLiteral("\" deverá ser eliminado para que o programa efetue as "
+                                   "devidas correções quando o exercício de ") +
+                    QString::number(ano) + QStringLiteral(" for criado novamente!"),
+                QStringLiteral("Atenção"), MB_ICONERROR);
         // 15. The previous year's base may not be more than 50 scripts behind.
         if (aberturaAnterior_) {
             const int atual =
@@ -217,6 +234,59 @@ void TFrmPrincipalQtv8::FormCreate() {
         } else {
             Acao(QStringLiteral("actApuracaoGastosAPagar"))->setEnabled(false);
             ItemMenu(QStringLiteral("APURAODERESTOSAPAGAR1"))->setEnabled(false);
+        }
+        // 16. Budget-control type: defined from the records, or asked for.
+        {
+            security::Linha p;
+            try {
+                const auto l = ambiente_.base->Abre(
+                    QStringLiteral("SELECT DOTACAO, EXECUCAO FROM  PARAMORC ") +
+                    filtraDB({}, QStringLiteral("WHERE")));
+                p = l.isEmpty() ? security::Linha{} : l.first();
+            } catch (const std::exception&) {
+                // Budget parameters without EXECUCAO: the control type alone.
+                const auto l =
+                    ambiente_.base->Abre(QStringLiteral("SELECT DOTACAO FROM PARAMORC ") +
+                                         filtraDB({}, QStringLiteral("WHERE")));
+                p = l.isEmpty() ? security::Linha{} : l.first();
+            }
+            if (p.value(QStringLiteral("DOTACAO")).toString().trimmed().isEmpty() &&
+                p.value(QStringLiteral("EXECUCAO")).toString().trimmed().isEmpty()) {
+                const int fichas =
+                    ambiente_.base
+                        ->Valor(QStringLiteral("select count(codlo) as quantos from desorc") +
+                                filtraDB({}, QStringLiteral("where")))
+                        .toInt();
+                if (fichas > 0) {
+                    ambiente_.base->Executa(QStringLiteral("UPDATE PARAMORC SET DOTACAO = 'E' ") +
+                                            filtraDB({}, QStringLiteral("WHERE")));
+                } else {
+                    MessageBox(QStringLiteral("O controle de dotação ainda não foi definido. Para "
+                                              "que o orçamento funcione corretamente é necessário "
+                                              "definir o tipo de controle de dotação!"),
+                               QStringLiteral("Atenção"), MB_OK);
+                    AbreComoModal(QStringLiteral("TFRMTIPO"), {}, false);
+                }
+            }
+        }
+        // 17. Without the chart of accounts: the FUNDEF/FUNDEB deduction code.
+        if (!rules::DMPCASP_UsaPCASP()) {
+            const QString f = filtraDB({}, QStringLiteral("AND"));
+            const auto l = ambiente_.base->Abre(
+                QStringLiteral("SELECT * FROM RECTAB WHERE CODRE ='9700.00.00.00'") + f);
+            if (l.isEmpty())
+                ambiente_.base->Executa(QStringLiteral(
+                    "INSERT INTO RECTAB (CODRE,NOMRE,NIVEL) VALUES('9700.00.00.00','DEDUÇÕES P/ "
+                    "FORMAÇÃO DO FUNDEF',2)"));
+            else if (ano > 2006 && l.first()
+                                       .value(QStringLiteral("NOMRE"))
+                                       .toString()
+                                       .toUpper()
+                                       .contains(QLatin1String("FUNDEF")))
+                ambiente_.base->Executa(
+                    QStringLiteral("UPDATE RECTAB SET NOMRE = 'DEDUÇÕES P/ FORMAÇÃO DO FUNDEB' "
+                                   "WHERE CODRE ='9700.00.00.00'") +
+                    f);
         }
         // 18. Children's budget statement only with the children's budget.
         bool oca = false;
