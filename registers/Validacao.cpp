@@ -31,6 +31,8 @@ int db() {
     return core::DM ? core::DM->Cadcli().DB() : -1;
 }
 
+// Typed values longer than a column are compared through a wide cast, so that a long text is
+// simply not found instead of failing.
 // The name column of the first row whose key matches, or nothing when no row matches. The
 // table and column names are the program's own; the code is bound.
 std::optional<QString> procura(const QString& tabela, const QString& nome, const QString& condicao,
@@ -69,9 +71,12 @@ void padrao(QLineEdit* edit, QLabel* label, QAbstractButton* btn, const QString&
         const int n = texto.trimmed().toInt(&ok);
         valor = ok ? QVariant(n) : QVariant();
     }
-    const auto achado = valor.isNull() ? std::nullopt
-                                       : procura(tabela, nome, chave + QStringLiteral(" = :COD"),
-                                                 {{QStringLiteral("COD"), valor}});
+    const auto achado =
+        valor.isNull() ? std::nullopt
+                       : procura(tabela, nome,
+                                 chave + (numero ? QStringLiteral(" = :COD")
+                                                 : QStringLiteral(" = CAST(:COD AS VARCHAR(250))")),
+                                 {{QStringLiteral("COD"), valor}});
     if (achado) {
         if (label)
             label->setText(*achado);
@@ -129,9 +134,9 @@ void TValidacao::VALIDA_VINGRUPO(QLineEdit* e, QLabel* l, QAbstractButton* b, co
     if (!e || e->text().isEmpty())
         return;
     const QString texto = e->text();
-    const auto achado =
-        procura(QStringLiteral("VINGRUPO"), QStringLiteral("VINGRUPONOME"),
-                QStringLiteral("VINGRUPO LIKE CAST(:P AS VARCHAR(40))"), {{QStringLiteral("P"), texto + u'%'}});
+    const auto achado = procura(QStringLiteral("VINGRUPO"), QStringLiteral("VINGRUPONOME"),
+                                QStringLiteral("VINGRUPO LIKE CAST(:P AS VARCHAR(40))"),
+                                {{QStringLiteral("P"), texto + u'%'}});
     if (achado) {
         if (l)
             l->setText(*achado);
@@ -152,9 +157,11 @@ void TValidacao::VALIDA_VINCODIGO(QLineEdit* g, QLineEdit* c, QLabel* l, QAbstra
         return;
     const QString grupo = g ? g->text() : QString();
     const QString codigo = c->text();
-    const auto achado = procura(QStringLiteral("VINCODIGO"), QStringLiteral("VINCODIGONOME"),
-                                QStringLiteral("VINGRUPO = :G AND VINCODIGO = :C"),
-                                {{QStringLiteral("G"), grupo}, {QStringLiteral("C"), codigo}});
+    const auto achado =
+        procura(QStringLiteral("VINCODIGO"), QStringLiteral("VINCODIGONOME"),
+                QStringLiteral(
+                    "VINGRUPO = CAST(:G AS VARCHAR(250)) AND VINCODIGO = CAST(:C AS VARCHAR(250))"),
+                {{QStringLiteral("G"), grupo}, {QStringLiteral("C"), codigo}});
     if (achado) {
         if (l)
             l->setText(*achado);
