@@ -2,6 +2,8 @@
 
 #include "common/Conexao.h"
 #include "common/Contexto.h"
+#include "common/Erros.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 
@@ -149,6 +151,50 @@ QString RetornaDadosPPALDO(TFDConnection& c, const QString& pedido) {
 }
 QString RetornaDadosPPALDO(const QString& pedido) {
     return RetornaDadosPPALDO(ConexaoPrincipal(), pedido);
+}
+
+TClientDataSet& RetornaProgramasPPA(TFDConnection& c, const QString& data, const QString& modulo,
+                                    const QString& condicaoExtra, TClientDataSet& cds, int db) {
+    const QString m = modulo.trimmed().toUpper();
+    if (m != u"PPA" && m != u"LDO")
+        throw ERotinaErro(QStringLiteral("Módulo do plano inválido: ") + modulo);
+    if (!data.trimmed().isEmpty() && data.trimmed() != QStringLiteral("/  /"))
+        throw ERotinaErro(QStringLiteral(
+            "A aplicação das leis de alteração do PPA por data não está disponível."));
+    cds.Close();
+    cds.FieldDefs().clear();
+    cds.AddFieldDef(QStringLiteral("CODPROG"), ftString, 10);
+    cds.AddFieldDef(QStringLiteral("CODLEI"), ftString, 20);
+    cds.AddFieldDef(QStringLiteral("PROGRAMA"), ftString, 250);
+    cds.AddFieldDef(QStringLiteral("JUSTIF"), ftMemo);
+    cds.AddFieldDef(QStringLiteral("PPA"), ftString, 1);
+    cds.AddFieldDef(QStringLiteral("LDO"), ftString, 1);
+    cds.AddFieldDef(QStringLiteral("CODLEI_LDO"), ftString, 20);
+    cds.AddFieldDef(QStringLiteral("TIPO_LANC"), ftString, 2);
+    cds.CreateDataSet();
+    QString sql = QStringLiteral("SELECT CODPROG, CODLEI, PROGRAMA, JUSTIF, PPA, LDO, CODLEI_LDO, "
+                                 "TIPO_LANC FROM PPA_PROGRAMA WHERE TIPO_LANC = 'NV' AND %1 = 'S' "
+                                 "AND DB = :DB")
+                      .arg(m);
+    if (!condicaoExtra.trimmed().isEmpty())
+        sql += QStringLiteral(" AND (") + condicaoExtra + u')';
+    sql += QStringLiteral(" ORDER BY CODPROG");
+    for (const QVariantMap& l : linhas(c, sql, {{QStringLiteral("DB"), db}})) {
+        cds.Append();
+        for (auto it = l.begin(); it != l.end(); ++it)
+            if (TField* f = cds.FindField(it.key()))
+                f->setValue(it.value().isNull() ? QVariant() : QVariant(it.value().toString()));
+        cds.Post();
+    }
+    cds.MergeChangeLog();
+    cds.First();
+    return cds;
+}
+
+TClientDataSet& RetornaProgramasPPA(const QString& data, const QString& modulo,
+                                    const QString& condicaoExtra, TClientDataSet& cds) {
+    return RetornaProgramasPPA(ConexaoPrincipal(), data, modulo, condicaoExtra, cds,
+                               ClienteAtual().db);
 }
 
 Permissoes RetornaPermissao(TFDConnection& c, int usuario, const QString& modulo,

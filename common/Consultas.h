@@ -13,6 +13,7 @@ namespace zalp {
 
 class TFDConnection;
 class TDataSet;
+class TClientDataSet;
 
 // PARAMORC.OCA of the entity is "S".
 bool UsaOCA();
@@ -41,6 +42,17 @@ QString RetornaLeiCicloPPA(TFDConnection& conexao, const QString& tipoLei, const
 // "META1".."META4"; "EXERC" the LDO's first year; "LEI" the LDO's law code.
 QString RetornaDadosPPALDO(const QString& pedido);
 QString RetornaDadosPPALDO(TFDConnection& conexao, const QString& pedido);
+
+// Empties the client data set (made in memory) and fills it with the programmes of PPA_PROGRAMA
+// of the entity with TIPO_LANC 'NV' flagged 'S' in the module's column ("PPA" or "LDO"),
+// narrowed by the extra condition (program text), ordered by CODPROG; fields CODPROG, CODLEI,
+// PROGRAMA, JUSTIF, PPA, LDO, CODLEI_LDO, TIPO_LANC. An empty date gives the plan as first
+// enacted; applying the alteration laws up to a date is not built yet (ERotinaErro).
+TClientDataSet& RetornaProgramasPPA(const QString& data, const QString& modulo,
+                                    const QString& condicaoExtra, TClientDataSet& cds);
+TClientDataSet& RetornaProgramasPPA(TFDConnection& conexao, const QString& data,
+                                    const QString& modulo, const QString& condicaoExtra,
+                                    TClientDataSet& cds, int db);
 
 // The rights CAD, INC, ALT and EXC ("S"/"N", default "N") of the user (PK_SENHA) for the
 // module and option; a user without rows for the module gets "S" for all.

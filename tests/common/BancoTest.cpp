@@ -365,6 +365,37 @@ TEST_F(Banco, RetornaLeiDataELeiCicloPPA) {
     EXPECT_EQ(RetornaLeiCicloPPA("PPA", "S"), "PPA Ciclo: 2026 á 2029"); // no PPA law
 }
 
+TEST_F(Banco, ProgramasDoPPA) {
+    if (!existe(*conn, "PPA_PROGRAMA"))
+        conn->ExecSQL(
+            "CREATE TABLE PPA_PROGRAMA (PK_PPA_PROGRAMA INTEGER, DB INTEGER, CODPROG "
+            "VARCHAR(10), CODLEI VARCHAR(20), PROGRAMA VARCHAR(250), JUSTIF BLOB SUB_TYPE "
+            "TEXT, TIPO_LANC VARCHAR(2), PPA CHAR(1), LDO CHAR(1), CODLEI_LDO VARCHAR(20))");
+    const char* linhas[] = {
+        "(1, 901, '0020', 'L1', 'SAUDE', 'NV', 'S', 'N')",
+        "(2, 901, '0010', 'L1', 'EDUCACAO', 'NV', 'S', 'S')",
+        "(3, 901, '0030', 'L2', 'INCLUIDO POR ALTERACAO', 'AL', 'S', 'S')",
+        "(4, 902, '0040', 'L1', 'OUTRA ENTIDADE', 'NV', 'S', 'S')",
+    };
+    for (const char* l : linhas)
+        conn->ExecSQL(QString("INSERT INTO PPA_PROGRAMA (PK_PPA_PROGRAMA, DB, CODPROG, CODLEI, "
+                              "PROGRAMA, TIPO_LANC, PPA, LDO) VALUES ") +
+                      l);
+    TClientDataSet cds;
+    RetornaProgramasPPA("", "PPA", "", cds);
+    ASSERT_EQ(cds.RecordCount(), 2);
+    EXPECT_EQ(cds.FieldByName("CODPROG").AsString(), "0010");
+    EXPECT_EQ(cds.ChangeCount(), 0);
+    RetornaProgramasPPA("", "ldo", "", cds); // emptied and filled again
+    ASSERT_EQ(cds.RecordCount(), 1);
+    EXPECT_EQ(cds.FieldByName("PROGRAMA").AsString(), "EDUCACAO");
+    RetornaProgramasPPA("", "PPA", "CODPROG <> '0010'", cds);
+    ASSERT_EQ(cds.RecordCount(), 1);
+    EXPECT_EQ(cds.FieldByName("CODPROG").AsString(), "0020");
+    EXPECT_THROW(RetornaProgramasPPA("", "PPA; DROP TABLE LOG", "", cds), ERotinaErro);
+    EXPECT_THROW(RetornaProgramasPPA("31/12/2026", "PPA", "", cds), ERotinaErro);
+}
+
 TEST_F(Banco, CabecalhoELogo) {
     QImage vermelho(8, 8, QImage::Format_RGB32);
     vermelho.fill(Qt::red);
