@@ -1,5 +1,6 @@
 #include "rules/DmPCASP.h"
 
+#include "common/Mensagens.h"
 #include "common/Texto.h"
 #include "core/Estados.h"
 #include "core/Regras.h"
@@ -18,6 +19,20 @@ std::function<ClientePCASP()>& provedor() {
 security::IBanco*& bancoPCASP() {
     static security::IBanco* b = nullptr;
     return b;
+}
+security::IBanco*& bancoChart() {
+    static security::IBanco* b = nullptr;
+    return b;
+}
+std::function<void(const QString&, int)>& aviso() {
+    static std::function<void(const QString&, int)> f;
+    return f;
+}
+void avisa(const QString& texto, int tipo) {
+    if (aviso())
+        aviso()(texto, tipo);
+    else
+        MensagemOK(texto, tipo);
 }
 std::function<QString(const QString&, const QString&)>& parametro() {
     static std::function<QString(const QString&, const QString&)> p;
@@ -78,6 +93,12 @@ void DefineClientePCASP(std::function<ClientePCASP()> p) {
 }
 void DefineBancoPCASP(security::IBanco* b) {
     bancoPCASP() = b;
+}
+void DefineBancoChartPCASP(security::IBanco* b) {
+    bancoChart() = b;
+}
+void DefineAvisoPCASP(std::function<void(const QString&, int)> a) {
+    aviso() = std::move(a);
 }
 void DefineParametroPCASP(std::function<QString(const QString&, const QString&)> p) {
     parametro() = std::move(p);
@@ -250,6 +271,52 @@ bool TdmPCASP::AtivaNivelDetalha(const QString& varFicha) {
     static const QRegularExpression zero(QStringLiteral("^\\s*0*([.,]0*)?\\s*$"));
     const bool dotacZero = zero.match(dotac).hasMatch();
     return nivel == QLatin1String("M") && (!dotacZero || credito == QLatin1String("OR"));
+}
+
+bool TdmPCASP::MORVEX_OK_PCASP(bool msg) {
+    constexpr int kScript = 18618;
+    constexpr int kVersao = 2623;
+    const QChar cr(13);
+    bool ok = true;
+    const int script = banco().Valor(QStringLiteral("SELECT NROSCRIPT FROM VERSAO")).toInt();
+    if (script < kScript) {
+        if (msg)
+            avisa(QStringLiteral("Para utilizar essa versão do contas será necessário ATUALIZAR O "
+                                 "MORVEX no mínimo para o script ") +
+                      QString::number(kScript) + QStringLiteral(" !") + cr +
+                      QStringLiteral("O script atual do seu banco de dados é ") +
+                      QString::number(script) + QStringLiteral(".") + cr +
+                      QStringLiteral("O módulo será finalizado."),
+                  0);
+        ok = false;
+    }
+    if (ok && DMPCASP_UsaPCASP()) {
+        try {
+            if (!bancoChart())
+                throw std::runtime_error("Base do plano de contas do TCE não disponível.");
+            const int versao =
+                bancoChart()->Valor(QStringLiteral("select NROVERSAO from versao")).toInt();
+            if (versao < kVersao) {
+                if (msg)
+                    avisa(QStringLiteral("Para utilizar esse módulo! É necessário ATUALIZAR OS "
+                                         "\"Eventos Contábeis\" no mínimo para a Versão 8.21.0.") +
+                              QString::number(kVersao) + QStringLiteral(" !") + cr +
+                              QStringLiteral("A versão atual é 8.21.0.") + QString::number(versao) +
+                              QStringLiteral(".") + cr +
+                              QStringLiteral("O módulo será finalizado!"),
+                          0);
+                ok = false;
+            }
+        } catch (const std::exception&) {
+            avisa(QStringLiteral("Para utilizar a versão desse módulo! É necessário ATUALIZAR O "
+                                 "\"Eventos Contábeis\" no mínimo para a Versão 8.21.0. ") +
+                      QString::number(kVersao) + QStringLiteral(" !") + cr +
+                      QStringLiteral("O módulo será finalizado!"),
+                  2);
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 } // namespace zalp::rules

@@ -32,6 +32,10 @@ struct ClientePCASP {
 
 void DefineClientePCASP(std::function<ClientePCASP()> provedor);
 void DefineBancoPCASP(security::IBanco* banco);
+// The audit court's chart base (TDM.ConexaoPCASP), read by MORVEX_OK_PCASP.
+void DefineBancoChartPCASP(security::IBanco* banco);
+// Shows a message of these rules (MensagemOK); tests replace it.
+void DefineAvisoPCASP(std::function<void(const QString& texto, int tipo)> aviso);
 // The configuration parameters (TDM.RETORNA_PARAMETRO(modulo, parametro)).
 void DefineParametroPCASP(std::function<QString(const QString&, const QString&)> parametro);
 ClientePCASP ClienteAtualPCASP();
@@ -113,6 +117,9 @@ public:
     bool Usa_Fonro();
     // For an MT entity at detail level "M": the expense record needs its detail.
     bool AtivaNivelDetalha(const QString& varFicha);
+    // The year base has at least script 18618 and, with the chart of accounts, the chart
+    // base at least version 2623; with msg the user is told what to update.
+    bool MORVEX_OK_PCASP(bool msg);
 };
 
 } // namespace zalp::rules

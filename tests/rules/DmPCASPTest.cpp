@@ -96,3 +96,45 @@ TEST(PredicadosPCASP, DerivedPredicatesAndTheFourthSourcePart) {
     EXPECT_TRUE(DMPCASP_PlanoPadraoSIAFI());
     EXPECT_EQ(zalp::core::SistemaTCE(), "SIAFI");
 }
+
+#include "tests/security/BancoTabela.h"
+
+TEST(PredicadosPCASP, MinimumScriptAndChartVersion) {
+    struct Base : zalp::testing::BancoTabela {
+        int script = 18618, versao = 2623;
+        bool falha = false;
+        QList<zalp::security::Linha> Abre(const QString& sql, const QVariantMap&) override {
+            if (falha)
+                throw std::runtime_error("sem base");
+            if (sql.contains("NROSCRIPT"))
+                return {{{"NROSCRIPT", script}}};
+            return {{{"NROVERSAO", versao}}};
+        }
+    } base, chart;
+    QStringList avisos;
+    DefineAvisoPCASP([&](const QString& t, int) { avisos << t; });
+    DefineBancoPCASP(&base);
+    DefineBancoChartPCASP(&chart);
+    cliente("SP", "2026", "S");
+    EXPECT_TRUE(TdmPCASP::instance().MORVEX_OK_PCASP(true));
+    EXPECT_TRUE(avisos.isEmpty());
+    base.script = 18617;
+    EXPECT_FALSE(TdmPCASP::instance().MORVEX_OK_PCASP(false));
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_FALSE(TdmPCASP::instance().MORVEX_OK_PCASP(true));
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(
+        avisos.first().contains("script 18618 !\rO script atual do seu banco de dados é 18617."));
+    base.script = 20000;
+    chart.versao = 2600;
+    avisos.clear();
+    EXPECT_FALSE(TdmPCASP::instance().MORVEX_OK_PCASP(true));
+    EXPECT_TRUE(avisos.first().contains("A versão atual é 8.21.0.2600."));
+    chart.falha = true; // an unreadable chart base always warns
+    avisos.clear();
+    EXPECT_FALSE(TdmPCASP::instance().MORVEX_OK_PCASP(false));
+    EXPECT_EQ(avisos.size(), 1);
+    DefineBancoPCASP(nullptr);
+    DefineBancoChartPCASP(nullptr);
+    DefineAvisoPCASP({});
+}
