@@ -228,7 +228,11 @@ ConselhoBanco ConselhoPara(const std::exception& erro) {
         codes.push_back(db->gdsCode());
         for (long c : db->gdsCodes())
             codes.push_back(c);
-        return ConselhoErroBanco(ClassificaErroBanco(codes, db->sqlCode(), m), m);
+        const TipoErroBanco tipo = ClassificaErroBanco(codes, db->sqlCode(), m);
+        // A trigger's or procedure's own exception: its message is the advice.
+        if (tipo == TipoErroBanco::ExcecaoBanco && !db->exceptionMessage().trimmed().isEmpty())
+            return ConselhoErroBanco(tipo, db->exceptionMessage());
+        return ConselhoErroBanco(tipo, m);
     }
     const QString m = QString::fromUtf8(erro.what());
     return ConselhoErroBanco(ClassificaErroBanco({}, 0, m), m);

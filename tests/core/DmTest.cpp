@@ -165,6 +165,17 @@ TEST_F(PerfilComBanco, AdviceOnRealFirebirdErrors) {
     EXPECT_EQ(tipoDe([&] { c.ExecSQL("INSERT INTO T_FILHO (ID, FK_PAI) VALUES (2, 99)"); }),
               TipoErroBanco::ReferenciaInexistente);
 
+    // A trigger's or procedure's own exception shows its message.
+    c.ExecSQL("CREATE EXCEPTION E_TESTE 'erro'");
+    try {
+        c.ExecSQL("EXECUTE BLOCK AS BEGIN EXCEPTION E_TESTE 'Saldo da dotação insuficiente'; END");
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        const ConselhoBanco cb = ConselhoPara(e);
+        EXPECT_EQ(cb.tipo, TipoErroBanco::ExcecaoBanco);
+        EXPECT_TRUE(cb.texto.contains("Saldo da dotação insuficiente")) << cb.texto.toStdString();
+    }
+
     // Two connections on one row: the second one's update meets the first one's lock.
     c.StartTransaction();
     c.ExecSQL("UPDATE CADCLI SET RODAPE = 'A' WHERE DB = 1");
