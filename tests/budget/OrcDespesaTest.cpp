@@ -62,7 +62,7 @@ TEST(OrcDespesa, IncludesThroughTheFormControlsAndReadsTheRowBack) {
     form.show();
     QApplication::processEvents();
     QAbstractItemModelTester tester(form.DBGrid1->SourceModel(),
-                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     form.Component<QPushButton>("BtnIncluir")->click();
     QApplication::processEvents();
     ASSERT_EQ(form.Notebook->currentWidget(), form.digita);
@@ -225,4 +225,27 @@ TEST(OrcDespesa, TwoStationsSavingAtOnceGetDifferentNumbers) {
               "1,2");
     EXPECT_EQ(d2.NovaFicha, "2");
     EXPECT_EQ(d1.NovaFicha, "1");
+}
+
+TEST(OrcDespesa, AlteringARecordKeepsItsNumberAndIsNotItsOwnDuplicate) {
+    Ambiente a;
+    ScriptedDialogs dlg;
+    TdmOrcDespesa dm(nullptr, *a.conn, a.cadcli);
+    dm.FormShow();
+    dm.Incluir();
+    preenche(*dm.cdsDesOrc, kFicha);
+    dm.cdsDesOrc->FieldByName("DOTAC").setValue(QVariant::fromValue(Currency(100)));
+    ASSERT_TRUE(dm.Confirmar()) << dlg.texts().join(" | ").toStdString();
+    dm.Alterar();
+    dm.cdsDesOrc->FieldByName("DOTAC").setValue(QVariant::fromValue(Currency(250)));
+    ASSERT_TRUE(dm.Confirmar()) << dlg.texts().join(" | ").toStdString();
+    EXPECT_TRUE(dm.Mudou);
+    EXPECT_EQ(dm.cdsDesOrc->FieldByName("FICHA").AsInteger(), 1);
+    TFDQuery q;
+    q.setConnection(a.conn.get());
+    q.setSQL("SELECT FICHA, DOTAC FROM DESORC WHERE DB = 1");
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("DOTAC").AsCurrency(), Currency(250));
+    EXPECT_TRUE(dlg.texts().isEmpty());
 }

@@ -53,7 +53,7 @@ TEST(OrcReceita, IncludesThroughTheFormControlsAndReadsTheRowBack) {
     form.show();
     QApplication::processEvents();
     QAbstractItemModelTester tester(form.gridpesquisa->SourceModel(),
-                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     form.Component<QPushButton>("BtnIncluir")->click();
     QApplication::processEvents();
     for (const auto& [nome, indice] :
