@@ -1,6 +1,7 @@
 #include "platform/data/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Query.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/QtPrinters.h"
 
@@ -64,4 +65,17 @@ TEST(Schema, SetContextoAndAddLog) {
         "N");
     EXPECT_NO_THROW(c->ExecSQL("EXECUTE PROCEDURE ADDLOG(:TEXTOLOG, 'MSG', NULL, -1)",
                                {{"TEXTOLOG", "texto"}}));
+}
+
+TEST(Schema, ExecuteProcedureReturnsItsOutputs) {
+    test::FreshDatabase db;
+    auto c = db.connect();
+    c->ExecSQL("CREATE PROCEDURE DOBRO (X INTEGER) RETURNS (Y INTEGER) AS BEGIN Y = X * 2; END");
+    EXPECT_EQ(c->ExecSQLScalar("EXECUTE PROCEDURE DOBRO(:X)", {{"X", 21}}).toInt(), 42);
+    TFDQuery q;
+    q.setConnection(c.get());
+    q.setSQL("EXECUTE PROCEDURE DOBRO(:X)");
+    q.ParamByName("X").setAsInteger(5);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("Y").AsInteger(), 10);
 }
