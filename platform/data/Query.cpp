@@ -77,7 +77,10 @@ void TFDQuery::doOpen() {
         fieldDefs_.push_back(def);
     }
     std::vector<std::vector<QVariant>> rows;
-    while (q.next()) {
+    // EXECUTE PROCEDURE gives one row of outputs (the driver would repeat it).
+    const bool oneRow = sql_.trimmed().left(40).simplified().startsWith(
+        QLatin1String("EXECUTE PROCEDURE"), Qt::CaseInsensitive);
+    while ((!oneRow || rows.empty()) && q.next()) {
         std::vector<QVariant> row(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             row[size_t(i)] = detail::fromDriverValue(q.value(i), cols[size_t(i)], types[size_t(i)]);
