@@ -386,6 +386,10 @@ void TFrmOrcReceita::BtnAlterarClick() {
         HabilitaNavegacao(this);
 }
 
+void TFrmOrcReceita::BtnExcluirClick() {
+    dmOrcReceita->Excluir();
+}
+
 void TFrmOrcReceita::BtnOkClick() {
     FocusController::of(this)->UpdateRecord();
     if (!dmOrcReceita->Confirmar())

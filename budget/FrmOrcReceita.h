@@ -30,6 +30,7 @@ public:
 
     void BtnIncluirClick() override;
     void BtnAlterarClick() override;
+    void BtnExcluirClick() override;
     void BtnOkClick() override;
     void BtnCancelClick() override;
 

@@ -351,6 +351,37 @@ bool TdmOrcReceita::Cancelar() {
     return true;
 }
 
+bool TdmOrcReceita::Excluir() {
+    if (cdsrecorc->IsEmpty())
+        return false;
+    if (cadcli_.Implantado()) {
+        Avisa(QStringLiteral("Zideduzod já foi implantado! Operação Cancelada"));
+        return false;
+    }
+    if (MensagemResposta(QStringLiteral("Deseja excluir o registro selecionado"), mtConfirmation,
+                         mbYesNo) != mrYes)
+        return true;
+    const QString codre = texto(*cdsrecorc, "CODRE");
+    const QVariant pk = cdsrecorc->FieldByName(QStringLiteral("PK_RECORC")).Value();
+    try {
+        ScopedTransaction tx(conexao_);
+        if (codre.startsWith(QLatin1Char('9')))
+            conexao_.ExecSQL(
+                QStringLiteral("DELETE FROM RECORC_DEDUCOES WHERE DB = :DB AND "
+                               "CODRE_REF STARTING WITH CAST(:CODRE AS VARCHAR(25)) "
+                               "AND (MODULO = 'O' OR MODULO IS NULL)"),
+                {{QStringLiteral("DB"), cadcli_.DB()}, {QStringLiteral("CODRE"), codre}});
+        conexao_.ExecSQL(QStringLiteral("DELETE FROM RECORC WHERE PK_RECORC = :PK AND DB = :DB"),
+                         {{QStringLiteral("PK"), pk}, {QStringLiteral("DB"), cadcli_.DB()}});
+        tx.Commit();
+    } catch (const DbError& e) {
+        core::TrataErroBanco(e);
+        return false;
+    }
+    Reabre({});
+    return true;
+}
+
 FichaReceita TdmOrcReceita::LeFicha() const {
     const TDataSet& d = *cdsrecorc;
     FichaReceita f;

@@ -48,6 +48,7 @@ public:
     bool Alterar();
     bool Confirmar();
     bool Cancelar();
+    bool Excluir();
 
     FichaReceita LeFicha() const;
     TelaReceita LeTela() const;

@@ -155,3 +155,35 @@ TEST(OrcReceita, TwoStationsSavingAtOnceGetDifferentNumbers) {
                   .toString(),
               "1,2");
 }
+
+TEST(OrcReceita, DeleteAsksAndIsRefusedOnceTheBudgetIsImplanted) {
+    Ambiente a;
+    ScriptedDialogs dlg;
+    TdmOrcReceita dm(nullptr, *a.conn, a.cadcli);
+    dm.FrmOrcReceita_FormShow();
+    dm.Incluir();
+    preenche(*dm.cdsrecorc, "1112.50.01.00", 100);
+    ASSERT_TRUE(dm.Confirmar()) << dlg.texts().join(" | ").toStdString();
+    dlg.answer(mrNo);
+    EXPECT_TRUE(dm.Excluir()); // declined: nothing done
+    EXPECT_EQ(a.conn->ExecSQLScalar("SELECT COUNT(*) FROM RECORC").toInt(), 1);
+    {
+        auto c2 = a.db.connect();
+        c2->ExecSQL("UPDATE CADCLI SET ORCAMENTO = 'IMPLANTADO'");
+        core::TCadCli implantado(*c2, 1);
+        implantado.refreshConnection(1);
+        TdmOrcReceita dm2(nullptr, *c2, implantado);
+        dm2.FrmOrcReceita_FormShow();
+        EXPECT_FALSE(dm2.Excluir());
+        EXPECT_EQ(dlg.texts().last(), "Zideduzod já foi implantado! Operação Cancelada");
+        c2->ExecSQL("UPDATE CADCLI SET ORCAMENTO = 'EM ELABORACAO'");
+    }
+    auto c3 = a.db.connect();
+    core::TCadCli k3(*c3, 1);
+    k3.refreshConnection(1);
+    TdmOrcReceita dm3(nullptr, *c3, k3);
+    dm3.FrmOrcReceita_FormShow();
+    dlg.answer(mrYes);
+    EXPECT_TRUE(dm3.Excluir());
+    EXPECT_EQ(c3->ExecSQLScalar("SELECT COUNT(*) FROM RECORC").toInt(), 0);
+}
