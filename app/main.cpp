@@ -3,8 +3,8 @@
 #include "budget/FrmOrcDespesa.h"
 #include "budget/FrmOrcReceita.h"
 #include "core/Programa.h"
-#include "rules/PCASPDataZALP.h"
 #include "rules/EtapaFontes.h"
+#include "rules/PCASPDataZALP.h"
 #include "shell/Instalacao.h"
 
 int main(int argc, char** argv) {
