@@ -12,6 +12,8 @@
 #include "platform/ui/Focus.h"
 #include "platform/ui/Grid.h"
 #include "registers/Validacao.h"
+#include "rules/DmPCASP.h"
+#include "security/Permissao.h"
 #include "shell/EntryPoints.h"
 
 #include <QCheckBox>
@@ -587,7 +589,23 @@ void RegistraFormOrcDespesa() {
         QStringLiteral("OrcDespesa"), [](const shell::EntryContext& c) -> TForm* {
             if (!core::DM || !core::DM->Conexao)
                 return nullptr;
-            return new TFrmOrcDespesa(c.parent, *core::DM->Conexao, core::DM->Cadcli());
+            auto* f = new TFrmOrcDespesa(c.parent, *core::DM->Conexao, core::DM->Cadcli());
+            // the save asks the user's rights for the action that opened the form again
+            const QString acao = c.acao;
+            f->dmOrcDespesa->PodeIncluir = [acao] {
+                return security::TPermissaoUser::PodeIncluir(acao);
+            };
+            f->dmOrcDespesa->PodeAlterar = [acao] {
+                return security::TPermissaoUser::PodeAlterar(acao);
+            };
+            f->dmOrcDespesa->UsaFonro = [] {
+                try {
+                    return rules::TdmPCASP::instance().Usa_Fonro();
+                } catch (...) {
+                    return false;
+                }
+            };
+            return f;
         });
 }
 
