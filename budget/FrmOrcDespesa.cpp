@@ -4,6 +4,7 @@
 #include "budget/ModeloDataSet.h"
 #include "budget/OrcDespesaDm.h"
 #include "common/Mensagens.h"
+#include "common/Pesquisas.h"
 #include "core/CadCli.h"
 #include "core/Dm.h"
 #include "platform/data/Abort.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -508,9 +510,33 @@ void TFrmOrcDespesa::ligaSaidas() {
             return;
         TValidacao::VALIDA_VINCODIGO(g, c, nullptr, botao("btnconsultapre"));
     });
+    // the funding-source and application-code searches open the shared pickers
+    const std::pair<const char*, std::function<void()>> pesquisas[] = {
+        {"btninduso", [=] { TPesquisa::PESQUISA_IDUSO(edit("edtInduso")); }},
+        {"btnfongrupo", [=] { TPesquisa::PESQUISA_FONGRUPO(edit("editfongrupo")); }},
+        {"btnfoncodigo", [=] { TPesquisa::PESQUISA_FONCODIGO(edit("editfoncodigo")); }},
+        {"btnfonro",
+         [=] {
+             TPesquisa::PESQUISA_FONRO(
+                 edit("DBFONRO"), dmOrcDespesa->cdsDesOrc->Active()
+                                      ? dmOrcDespesa->cdsDesOrc->FieldByName("FONCODIGO").AsString()
+                                      : QString());
+         }},
+        {"BtnLocFonteStn", [=] { TPesquisa::PESQUISA_FONTE_STN(edit("EdFonteSTN")); }},
+        {"btnconsultapre",
+         [=] { TPesquisa::PESQUISA_VINCODIGO(edit("editvincpre"), edit("editvinccod")); }},
+    };
+    QSet<QAbstractButton*> ligados;
+    for (const auto& [nome, acao] : pesquisas)
+        if (QAbstractButton* b = botao(nome)) {
+            connect(b, &QAbstractButton::clicked, this, acao);
+            ligados.insert(b);
+        }
     for (QToolButton* b : findChildren<QToolButton*>()) {
-        // The code searches belong to the registers' pickers, which are not part of the
-        // program yet.
+        if (ligados.contains(b))
+            continue;
+        // The classification searches belong to the registers' pickers, which are not part of
+        // the program yet.
         b->setEnabled(false);
         b->setToolTip(b->toolTip() + QStringLiteral(" (pesquisa indisponível nesta versão)"));
         zalp::setTag(b, 2);

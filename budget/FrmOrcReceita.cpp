@@ -4,6 +4,7 @@
 #include "budget/ModeloDataSet.h"
 #include "budget/OrcReceitaDm.h"
 #include "common/Mensagens.h"
+#include "common/Pesquisas.h"
 #include "core/CadCli.h"
 #include "core/Dm.h"
 #include "platform/data/Abort.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -331,7 +333,25 @@ void TFrmOrcReceita::ligaSaidas() {
         TValidacao::VALIDA_VINCODIGO(edit("editVinGrupo"), edit("editVinCodigo"), nullptr,
                                      botao("btnPesqVinculo"));
     });
+    const std::pair<const char*, std::function<void()>> pesquisas[] = {
+        {"btnInduso", [=] { TPesquisa::PESQUISA_IDUSO(edit("Edinduso")); }},
+        {"btnfongrupo", [=] { TPesquisa::PESQUISA_FONGRUPO(edit("dbfongrupo")); }},
+        {"btnfoncodigo", [=] { TPesquisa::PESQUISA_FONCODIGO(edit("dbfoncodigo")); }},
+        {"BtnFonRO",
+         [=] { TPesquisa::PESQUISA_FONRO(edit("DBFONRO"), edit("dbfoncodigo")->text()); }},
+        {"BtnLocFonteStn", [=] { TPesquisa::PESQUISA_FONTE_STN(edit("EdFonteSTN")); }},
+        {"btnPesqVinculo",
+         [=] { TPesquisa::PESQUISA_VINCODIGO(edit("editVinGrupo"), edit("editVinCodigo")); }},
+    };
+    QSet<QAbstractButton*> ligados;
+    for (const auto& [nome, acao] : pesquisas)
+        if (QAbstractButton* b = botao(nome)) {
+            connect(b, &QAbstractButton::clicked, this, acao);
+            ligados.insert(b);
+        }
     for (QToolButton* b : findChildren<QToolButton*>()) {
+        if (ligados.contains(b))
+            continue;
         b->setEnabled(false);
         b->setToolTip(b->toolTip() + QStringLiteral(" (pesquisa indisponível nesta versão)"));
         zalp::setTag(b, 2);

@@ -1,6 +1,7 @@
 #include "rules/EtapaFontes.h"
 
 #include "common/Mensagens.h"
+#include "common/Pesquisas.h"
 #include "core/Dm.h"
 #include "platform/data/Connection.h"
 #include "rules/DmPCASP.h"
@@ -26,6 +27,11 @@ std::shared_ptr<TVerificacoesCadastro> clVerificacoesCadastro(core::TDM& dm) {
         dm.Conexao->Param(QStringLiteral("User_Name")),
         dm.Conexao->Param(QStringLiteral("Password")));
     dm.clVerificacoesCadastro = s;
+    std::weak_ptr<TVerificacoesCadastro> fraco = s;
+    TFrmFonteSTN::DefineValidacao([fraco](const QString& fonte) {
+        auto servico = fraco.lock();
+        return servico ? servico->VALIDA_FONTESTN(fonte) : true;
+    });
     return s;
 }
 
