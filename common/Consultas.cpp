@@ -153,14 +153,55 @@ QString RetornaDadosPPALDO(const QString& pedido) {
     return RetornaDadosPPALDO(ConexaoPrincipal(), pedido);
 }
 
-TClientDataSet& RetornaProgramasPPA(TFDConnection& c, const QString& data, const QString& modulo,
-                                    const QString& condicaoExtra, TClientDataSet& cds, int db) {
+namespace {
+
+// The plan's module column, "PPA" or "LDO"; anything else is refused before it reaches SQL.
+QString colunaModulo(const QString& modulo) {
     const QString m = modulo.trimmed().toUpper();
     if (m != u"PPA" && m != u"LDO")
         throw ERotinaErro(QStringLiteral("Módulo do plano inválido: ") + modulo);
+    return m;
+}
+
+// The plan look-ups serve the plan as first enacted (an empty date) only.
+void exigeDataVazia(const QString& data) {
     if (!data.trimmed().isEmpty() && data.trimmed() != QStringLiteral("/  /"))
         throw ERotinaErro(QStringLiteral(
             "A aplicação das leis de alteração do PPA por data não está disponível."));
+}
+
+// Adds COL_INI, COL_ALT and COL_FIM for each column, and the select-list piece that reads them
+// from the alias with no alteration law applied (ALT 0, FIM = INI).
+QString valoresIniAltFim(TClientDataSet& cds, const QString& alias, const QStringList& colunas) {
+    QString sql;
+    for (const QString& col : colunas) {
+        for (const char* fim : {"_INI", "_ALT", "_FIM"})
+            cds.AddFieldDef(col + QLatin1String(fim), ftFloat);
+        const QString ini = QStringLiteral("COALESCE(%1.%2, 0)").arg(alias, col);
+        sql += QStringLiteral(", %1 AS %2_INI, CAST(0 AS DOUBLE PRECISION) AS %2_ALT, %1 AS %2_FIM")
+                   .arg(ini, col);
+    }
+    return sql;
+}
+
+void preenche(TClientDataSet& cds, const QList<QVariantMap>& rows) {
+    for (const QVariantMap& l : rows) {
+        cds.Append();
+        for (auto it = l.begin(); it != l.end(); ++it)
+            if (TField* f = cds.FindField(it.key()))
+                f->setValue(it.value());
+        cds.Post();
+    }
+    cds.MergeChangeLog();
+    cds.First();
+}
+
+} // namespace
+
+TClientDataSet& RetornaProgramasPPA(TFDConnection& c, const QString& data, const QString& modulo,
+                                    const QString& condicaoExtra, TClientDataSet& cds, int db) {
+    const QString m = colunaModulo(modulo);
+    exigeDataVazia(data);
     cds.Close();
     cds.FieldDefs().clear();
     cds.AddFieldDef(QStringLiteral("CODPROG"), ftString, 10);
@@ -195,6 +236,92 @@ TClientDataSet& RetornaProgramasPPA(const QString& data, const QString& modulo,
                                     const QString& condicaoExtra, TClientDataSet& cds) {
     return RetornaProgramasPPA(ConexaoPrincipal(), data, modulo, condicaoExtra, cds,
                                ClienteAtual().db);
+}
+
+TClientDataSet& RetornaMetasPPA(TFDConnection& c, const QString& data, TClientDataSet& cds,
+                                int db) {
+    exigeDataVazia(data);
+    cds.Close();
+    cds.FieldDefs().clear();
+    cds.AddFieldDef(QStringLiteral("CODMETA"), ftInteger);
+    cds.AddFieldDef(QStringLiteral("CODPROG"), ftString, 10);
+    cds.AddFieldDef(QStringLiteral("DESCRICAO"), ftString, 100);
+    cds.AddFieldDef(QStringLiteral("UNIDADE"), ftString, 5);
+    cds.AddFieldDef(QStringLiteral("CODLEI"), ftString, 20);
+    cds.AddFieldDef(QStringLiteral("TIPO_LANC"), ftString, 2);
+    cds.AddFieldDef(QStringLiteral("CODCADUNIMEDIDA"), ftInteger);
+    const QString valores = valoresIniAltFim(cds, QStringLiteral("M"),
+                                             {QStringLiteral("INDICER"), QStringLiteral("INDICEF"),
+                                              QStringLiteral("ANO1"), QStringLiteral("ANO2"),
+                                              QStringLiteral("ANO3"), QStringLiteral("ANO4")});
+    cds.CreateDataSet();
+    const QString sql =
+        QStringLiteral("SELECT M.CODMETA, M.CODPROG, M.DESCRICAO, M.UNIDADE, M.CODLEI, "
+                       "M.TIPO_LANC, (SELECT FIRST 1 U.CODIGO FROM PPA_CADUNIMEDIDA U WHERE "
+                       "U.DB = M.DB AND U.SIGLA = M.UNIDADE) AS CODCADUNIMEDIDA") +
+        valores +
+        QStringLiteral(" FROM PPA_METAS M WHERE M.DB = :DB AND M.TIPO_LANC = 'NV' "
+                       "ORDER BY M.CODPROG, M.CODMETA");
+    preenche(cds, linhas(c, sql, {{QStringLiteral("DB"), db}}));
+    return cds;
+}
+
+TClientDataSet& RetornaMetasPPA(const QString& data, TClientDataSet& cds) {
+    return RetornaMetasPPA(ConexaoPrincipal(), data, cds, ClienteAtual().db);
+}
+
+TClientDataSet& RetornaAcoesPPA(TFDConnection& c, const QString& data, const QString& modulo,
+                                const QString& flag, TClientDataSet& cds, int db) {
+    const QString m = colunaModulo(modulo);
+    const QString marca = flag.trimmed().isEmpty() ? QStringLiteral("S") : flag.trimmed().toUpper();
+    if (marca != u"S" && marca != u"N")
+        throw ERotinaErro(QStringLiteral("Marca do módulo do plano inválida: ") + flag);
+    exigeDataVazia(data);
+    cds.Close();
+    cds.FieldDefs().clear();
+    cds.AddFieldDef(QStringLiteral("CODACAO"), ftInteger);
+    cds.AddFieldDef(QStringLiteral("CODPROG"), ftString, 10);
+    cds.AddFieldDef(QStringLiteral("CODLEI"), ftString, 20);
+    cds.AddFieldDef(QStringLiteral("EMPRESA"), ftInteger);
+    cds.AddFieldDef(QStringLiteral("CODLO"), ftString, 7);
+    cds.AddFieldDef(QStringLiteral("PODER"), ftString, 2);
+    cds.AddFieldDef(QStringLiteral("ORGAO"), ftString, 3);
+    cds.AddFieldDef(QStringLiteral("UNIDADE"), ftString, 2);
+    cds.AddFieldDef(QStringLiteral("FUNCAO"), ftString, 2);
+    cds.AddFieldDef(QStringLiteral("SUBFUNCAO"), ftString, 3);
+    cds.AddFieldDef(QStringLiteral("PROJATIV"), ftString, 4);
+    cds.AddFieldDef(QStringLiteral("TIPO_PROJATIV"), ftString, 1);
+    cds.AddFieldDef(QStringLiteral("CODCADUNIMEDIDA"), ftInteger);
+    cds.AddFieldDef(QStringLiteral("FONGRUPO"), ftString, 3);
+    cds.AddFieldDef(QStringLiteral("FONCODIGO"), ftString, 4);
+    cds.AddFieldDef(QStringLiteral("CATEGORIA"), ftString, 1);
+    cds.AddFieldDef(QStringLiteral("TIPO_LANC"), ftString, 2);
+    QStringList colunas;
+    for (const char* base : {"ANO", "META"})
+        for (int i = 1; i <= 4; ++i)
+            colunas << QLatin1String(base) + QString::number(i);
+    const QString valores = valoresIniAltFim(cds, QStringLiteral("A"), colunas);
+    cds.CreateDataSet();
+    const QString sql =
+        QStringLiteral("SELECT A.CODACAO, A.CODPROG, A.CODLEI, A.EMPRESA, "
+                       "COALESCE(TRIM(A.PODER), '') || COALESCE(TRIM(A.ORGAO), '') || "
+                       "COALESCE(TRIM(A.UNIDADE), '') AS CODLO, A.PODER, A.ORGAO, A.UNIDADE, "
+                       "A.FUNCAO, A.SUBFUNCAO, A.PROJATIV, T.TIPO AS TIPO_PROJATIV, "
+                       "A.CODCADUNIMEDIDA, A.FONGRUPO, A.FONCODIGO, A.CATEGORIA, A.TIPO_LANC") +
+        valores +
+        QStringLiteral(" FROM PPA_ACOES A LEFT JOIN TABPROJATIV T ON T.DB = A.DB AND "
+                       "T.PROJATIV = A.PROJATIV WHERE A.DB = :DB AND A.TIPO_LANC = 'NV' AND "
+                       "EXISTS (SELECT 1 FROM PPA_PROGRAMA P WHERE P.DB = A.DB AND "
+                       "P.CODPROG = A.CODPROG AND P.TIPO_LANC = 'NV' AND P.%1 = :MARCA) ORDER BY "
+                       "A.CODPROG, A.CODACAO")
+            .arg(m);
+    preenche(cds, linhas(c, sql, {{QStringLiteral("DB"), db}, {QStringLiteral("MARCA"), marca}}));
+    return cds;
+}
+
+TClientDataSet& RetornaAcoesPPA(const QString& data, const QString& modulo, const QString& flag,
+                                TClientDataSet& cds) {
+    return RetornaAcoesPPA(ConexaoPrincipal(), data, modulo, flag, cds, ClienteAtual().db);
 }
 
 Permissoes RetornaPermissao(TFDConnection& c, int usuario, const QString& modulo,

@@ -54,6 +54,29 @@ TClientDataSet& RetornaProgramasPPA(TFDConnection& conexao, const QString& data,
                                     const QString& modulo, const QString& condicaoExtra,
                                     TClientDataSet& cds, int db);
 
+// Empties the client data set (made in memory) and fills it with the goals of PPA_METAS of the
+// entity as first enacted (TIPO_LANC 'NV'), ordered by CODPROG and CODMETA; fields CODMETA,
+// CODPROG, DESCRICAO, UNIDADE, CODLEI, TIPO_LANC, CODCADUNIMEDIDA (the unit's CODIGO in
+// PPA_CADUNIMEDIDA by SIGLA) and INDICER, INDICEF, ANO1..ANO4 each as _INI (the enacted value,
+// 0 when null), _ALT (what alteration laws add: 0 with no law applied) and _FIM (INI + ALT).
+// Only the empty date is served; a date raises ERotinaErro.
+TClientDataSet& RetornaMetasPPA(const QString& data, TClientDataSet& cds);
+TClientDataSet& RetornaMetasPPA(TFDConnection& conexao, const QString& data, TClientDataSet& cds,
+                                int db);
+
+// Empties the client data set (made in memory) and fills it with the plan actions of PPA_ACOES
+// of the entity as first enacted (TIPO_LANC 'NV': actions included by alteration laws are left
+// out) whose enacted programme in PPA_PROGRAMA holds the flag ("S" when empty, or "N") in the
+// module's column ("PPA" or "LDO"), ordered by CODPROG and CODACAO; fields CODACAO, CODPROG,
+// CODLEI, EMPRESA, CODLO (PODER + ORGAO + UNIDADE), PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO,
+// PROJATIV, TIPO_PROJATIV (TIPO of TABPROJATIV), CODCADUNIMEDIDA, FONGRUPO, FONCODIGO, CATEGORIA,
+// TIPO_LANC and ANO1..ANO4, META1..META4 each as _INI, _ALT and _FIM as for the goals.
+// Only the empty date is served; a date raises ERotinaErro.
+TClientDataSet& RetornaAcoesPPA(const QString& data, const QString& modulo, const QString& flag,
+                                TClientDataSet& cds);
+TClientDataSet& RetornaAcoesPPA(TFDConnection& conexao, const QString& data, const QString& modulo,
+                                const QString& flag, TClientDataSet& cds, int db);
+
 // The rights CAD, INC, ALT and EXC ("S"/"N", default "N") of the user (PK_SENHA) for the
 // module and option; a user without rows for the module gets "S" for all.
 struct Permissoes {

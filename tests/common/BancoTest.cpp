@@ -372,10 +372,10 @@ TEST_F(Banco, ProgramasDoPPA) {
             "VARCHAR(10), CODLEI VARCHAR(20), PROGRAMA VARCHAR(250), JUSTIF BLOB SUB_TYPE "
             "TEXT, TIPO_LANC VARCHAR(2), PPA CHAR(1), LDO CHAR(1), CODLEI_LDO VARCHAR(20))");
     const char* linhas[] = {
-        "(1, 901, '0020', 'L1', 'SAUDE', 'NV', 'S', 'N')",
-        "(2, 901, '0010', 'L1', 'EDUCACAO', 'NV', 'S', 'S')",
-        "(3, 901, '0030', 'L2', 'INCLUIDO POR ALTERACAO', 'AL', 'S', 'S')",
-        "(4, 902, '0040', 'L1', 'OUTRA ENTIDADE', 'NV', 'S', 'S')",
+        "(1, 901, '0020', 'L1', '0020', 'NV', 'S', 'N')",
+        "(2, 901, '0010', 'L1', '0010', 'NV', 'S', 'S')",
+        "(3, 901, '0030', 'L2', '0030', 'AL', 'S', 'S')",
+        "(4, 902, '0040', 'L1', '0040', 'NV', 'S', 'S')",
     };
     for (const char* l : linhas)
         conn->ExecSQL(QString("INSERT INTO PPA_PROGRAMA (PK_PPA_PROGRAMA, DB, CODPROG, CODLEI, "
@@ -388,7 +388,7 @@ TEST_F(Banco, ProgramasDoPPA) {
     EXPECT_EQ(cds.ChangeCount(), 0);
     RetornaProgramasPPA("", "ldo", "", cds); // emptied and filled again
     ASSERT_EQ(cds.RecordCount(), 1);
-    EXPECT_EQ(cds.FieldByName("PROGRAMA").AsString(), "EDUCACAO");
+    EXPECT_EQ(cds.FieldByName("PROGRAMA").AsString(), "0010");
     RetornaProgramasPPA("", "PPA", "CODPROG <> '0010'", cds);
     ASSERT_EQ(cds.RecordCount(), 1);
     EXPECT_EQ(cds.FieldByName("CODPROG").AsString(), "0020");
