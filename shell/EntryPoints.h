@@ -34,6 +34,9 @@
 //   "TFrmEmpresa"            entity register [actEntidadesContabeis; entity picker]   modal
 //   "TFRMTIPO"               budget control type (start-up, no control type yet)      modal
 //   "TfrmRelacionamento"     revenue correlation with the audit court [RzBitBtn1]    modal
+//   "TFrmAtualizaCadastro"   built-in register update from the chart tables (start-up, when
+//                            revenue codes lack levels under the 2018 classification) modal
+//                            args: "titulo" (the title panel text), "tipo" ("R" revenue)
 //   context.args of every opener: "acao" (the action's component name).
 //
 // Names of the hooks (arguments -> answer):
@@ -51,6 +54,13 @@
 //                            year set-up [actImplantar, actReimplantar]   () -> none
 //                            (its unlock of the year must touch only the current entity:
 //                            every statement restricted by the entity's DB number)
+//   "ATUALIZA_TABELA_RECEITA_P340", "ATUALIZA_TABELA_RECEITA_PORTARIA_CONJUNTA_2"
+//                            rebuild of the entity's revenue code table with the built-in
+//                            codes of the ordinance (keeping codes in use)  () -> none
+//   "INCLUI_MODALIDADE_71_91" application modalities 71 and 91 into TABMODALIDADE () -> none
+//   "AbrirCdsDeparaFonte", "CarregarDeParaFonteRecurso"
+//                            funding-source correlation data sets of the previous and the
+//                            current year: reopened at start-up; filled in 2022  () -> none
 //   "AnalyticsStartSession", "AnalyticsEndSession"
 //                            usage analytics {pagina, titulo} -> none
 

@@ -461,12 +461,14 @@ TForm* TFrmPrincipalQtv8::AbreComoMdi(const QString& entrada, const QString& aca
     return f;
 }
 
-int TFrmPrincipalQtv8::AbreComoModal(const QString& entrada, const QString& acao,
-                                     bool comPermissao) {
+int TFrmPrincipalQtv8::AbreComoModal(const QString& entrada, const QString& acao, bool comPermissao,
+                                     const QVariantMap& argumentos) {
     FormOpener abre = EntryPoints::instance().form(entrada);
     if (!abre)
         return mrNone;
-    std::unique_ptr<TForm> f(abre({this, acao, {{QStringLiteral("acao"), acao}}}));
+    QVariantMap args = argumentos;
+    args.insert(QStringLiteral("acao"), acao);
+    std::unique_ptr<TForm> f(abre({this, acao, args}));
     if (!f)
         return mrNone;
     if (comPermissao && !acao.isEmpty())

@@ -28,7 +28,9 @@ class QFrame;
 
 namespace zalp {
 class TForm;
-}
+class TFDConnection;
+class TDataSet;
+} // namespace zalp
 
 namespace zalp::shell {
 
@@ -43,6 +45,11 @@ struct AmbientePrincipal {
     int anoIni = 0;                           // ZALP.INI [ZALP] ano
     QString versao;                           // VersaoExecutavel
     QString pastaPrograma;                    // where the family's programs are
+    TFDConnection* conexao = nullptr;         // the connection behind base (scoped transactions)
+    TDataSet* qrCliente = nullptr;            // TDM.QrCliente
+    TDataSet* cdsLogo = nullptr;              // TDM.cdsLogo
+    // RECTAB has rows without levels; empty: the core's ExisteReceitaSemNivel.
+    std::function<bool()> existeReceitaSemNivel;
     // Asks for the state (input box); nullopt when cancelled.
     std::function<std::optional<QString>(const QString& titulo, const QString& texto)> pergunta;
 };
@@ -67,6 +74,19 @@ public:
     void ABRE_MODULO(const QString& programa, const QString& janela, const QString& parametros,
                      bool checkJaAberto);
     void VERIFICA_INCONSISTENCIAS_AUDESP();
+
+    // Start-up upkeep of the entity's revenue code table and of the files the budget uses.
+    // The revenue table by INI year, for clients without the chart of accounts.
+    void AtualizaTabelaReceita(int ano);
+    // Inserts a revenue code of the entity (values bound).
+    void INSERE(const QString& codigo, const QString& nome, const QString& nivel);
+    // Exercise 2019 with the SP revenue tables: codes "9999..." back to the table's layout,
+    // in one transaction.
+    void CorrigeCodigosReceitaSP2019();
+    // "MENPRO.rvf" copied to the data folder from the reference folder when missing.
+    void VerificaModeloMensagem();
+    // QrCliente and the entity's logo open (the logo filtered by the client's entity).
+    void AbreClienteLogo();
 
     // Components by name.
     QAction* Acao(const QString& nome) const;
@@ -95,7 +115,8 @@ public:
     void SaiPainelInconsistencias();
     void FechaJanelaAtual();
     TForm* AbreComoMdi(const QString& entrada, const QString& acao);
-    int AbreComoModal(const QString& entrada, const QString& acao, bool passoPermissao = true);
+    int AbreComoModal(const QString& entrada, const QString& acao, bool passoPermissao = true,
+                      const QVariantMap& argumentos = {});
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

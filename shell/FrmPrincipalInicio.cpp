@@ -2,6 +2,7 @@
 // reference-table update and the start-up driver of the budget verification.
 #include "common/Mensagens.h"
 #include "core/Config.h"
+#include "core/Dm.h"
 #include "core/Regras.h"
 #include "platform/data/IniFile.h"
 #include "platform/data/Win1252.h"
@@ -152,16 +153,9 @@ void TFrmPrincipalQtv8::FormCreate() {
             if (est == QLatin1String("SP") || rules::DMPCASP_PlanoPadraoSIAFI()) {
                 ambiente_.base->Executa(QStringLiteral("UPDATE PARAMORC SET DOTACAO = 'E' ") +
                                         filtraDB({}, QStringLiteral("WHERE")));
-                if (ano > 2007) {
-                    // EXECUCAO belongs to the budget parameters; older schemas lack it.
-                    try {
-                        ambiente_.base->Executa(
-                            QStringLiteral("UPDATE PARAMORC SET EXECUCAO = 'E' ") +
-                            filtraDB({}, QStringLiteral("WHERE")));
-                    } catch (const std::exception& e) {
-                        qWarning("PARAMORC.EXECUCAO: %s", e.what());
-                    }
-                }
+                if (ano > 2007)
+                    ambiente_.base->Executa(QStringLiteral("UPDATE PARAMORC SET EXECUCAO = 'E' ") +
+                                            filtraDB({}, QStringLiteral("WHERE")));
             }
             const auto tipo = ambiente_.base->Abre(
                 QStringLiteral("select a.empresa, coalesce(tipo,0) as tipo from tabempresa a "
@@ -171,6 +165,9 @@ void TFrmPrincipalQtv8::FormCreate() {
                 ->setText(!tipo.isEmpty() && tipo.first().value(QStringLiteral("TIPO")).toInt() == 1
                               ? QStringLiteral("Exportar Zideduzod para Importação nas Entidades")
                               : QStringLiteral("Importar Zideduzod gerado pela Prefeitura"));
+            // The revenue code table of the year, for clients without the chart of accounts.
+            if (!rules::DMPCASP_UsaPCASP())
+                AtualizaTabelaReceita(ano);
             VERIFICA_INCONSISTENCIAS_AUDESP();
         }
         // 12. Print highlight from durared.ini beside the program.
@@ -237,19 +234,10 @@ void TFrmPrincipalQtv8::FormCreate() {
         }
         // 16. Budget-control type: defined from the records, or asked for.
         {
-            security::Linha p;
-            try {
-                const auto l = ambiente_.base->Abre(
-                    QStringLiteral("SELECT DOTACAO, EXECUCAO FROM  PARAMORC ") +
-                    filtraDB({}, QStringLiteral("WHERE")));
-                p = l.isEmpty() ? security::Linha{} : l.first();
-            } catch (const std::exception&) {
-                // Budget parameters without EXECUCAO: the control type alone.
-                const auto l =
-                    ambiente_.base->Abre(QStringLiteral("SELECT DOTACAO FROM PARAMORC ") +
-                                         filtraDB({}, QStringLiteral("WHERE")));
-                p = l.isEmpty() ? security::Linha{} : l.first();
-            }
+            const auto l =
+                ambiente_.base->Abre(QStringLiteral("SELECT DOTACAO, EXECUCAO FROM  PARAMORC ") +
+                                     filtraDB({}, QStringLiteral("WHERE")));
+            const security::Linha p = l.isEmpty() ? security::Linha{} : l.first();
             if (p.value(QStringLiteral("DOTACAO")).toString().trimmed().isEmpty() &&
                 p.value(QStringLiteral("EXECUCAO")).toString().trimmed().isEmpty()) {
                 const int fichas =
@@ -336,6 +324,10 @@ void TFrmPrincipalQtv8::FormShow() {
         rzExerc_->setText(QStringLiteral("Exerc.: ") + valorCliente(QStringLiteral("MEXER")));
         const int mexer = valorCliente(QStringLiteral("MEXER")).toInt();
         const QString est = valorCliente(QStringLiteral("EST"));
+        // 4. The budget-message template in the data folder.
+        VerificaModeloMensagem();
+        // 5. The client row and the entity's logo.
+        AbreClienteLogo();
         // 6.
         if (mexer < 2006)
             for (const char* n :
@@ -371,6 +363,20 @@ void TFrmPrincipalQtv8::FormShow() {
             (aberturaAnterior_ && !rules::DMPCASP_EstadoMG_SICOM() &&
              !rules::DMPCASP_EstadoRS_SIAPC() && !rules::DMPCASP_EstadoGO_SAEPC()))
             e.call(QStringLiteral("AtualizaFonte"), {this, {}, {}});
+        // 15. Revenue codes without levels under the 2018 classification: the register update.
+        const bool semNivel = ambiente_.existeReceitaSemNivel ? ambiente_.existeReceitaSemNivel()
+                                                              : core::ExisteReceitaSemNivel();
+        if (semNivel && classificacao2018)
+            AbreComoModal(QStringLiteral("TFrmAtualizaCadastro"), {}, false,
+                          {{QStringLiteral("titulo"),
+                            QStringLiteral("   ATUALIZAÇÃO DA RECEITA COM A TABELA DO PCASP")},
+                           {QStringLiteral("tipo"), QStringLiteral("R")}});
+        // 16. Exercise 2019 on the SP revenue tables: the "9999" codes repaired.
+        if (mexer == 2019) {
+            const rules::IPCASP& pcasp = rules::TdmPCASP::instance().PCASP_OBJ;
+            if (pcasp && pcasp->GetUF_RECEITA() == QLatin1String("SP"))
+                CorrigeCodigosReceitaSP2019();
+        }
         // 17. Application-code groups with an empty code.
         try {
             ambiente_.base->Executa(QStringLiteral("delete from vingrupo where vingrupo = '' "));
@@ -382,6 +388,10 @@ void TFrmPrincipalQtv8::FormShow() {
         }
         // 18.
         atualizaVersoes();
+        // 19. Funding-source correlation of the previous and the current year.
+        e.call(QStringLiteral("AbrirCdsDeparaFonte"), {this, {}, {}});
+        if (mexer == 2022)
+            e.call(QStringLiteral("CarregarDeParaFonteRecurso"), {this, {}, {}});
         // 20. Popups, the user's rights, side-bar groups.
         CriandoPopUpMenuDespesa();
         CriandoPopUpMenuFonteRecurso();

@@ -5,6 +5,7 @@
 #include "core/Dm.h"
 #include "core/Inicio.h"
 #include "core/Regras.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/IniFile.h"
 #include "security/BancoConexao.h"
@@ -22,6 +23,9 @@ void InstalaJanelaPrincipal() {
         AmbientePrincipal a;
         auto base = std::make_shared<security::BancoConexao>(dm.Conexao);
         a.base = base.get();
+        a.conexao = dm.Conexao;
+        a.qrCliente = &dm.QrCliente();
+        a.cdsLogo = &dm.cdsLogo();
         const int ano = core::ExercicioCorrente();
         std::shared_ptr<security::BancoConexao> anterior;
         if (ano > 0 && dm.AbreConexaoAnoAnterior(QString::number(ano - 1), {}, false)) {

@@ -45,6 +45,7 @@ protected:
     BaseJanela base;
     ScriptedDialogs dialogos;
     QString arquivoErros;
+    std::function<bool()> semNivel;
     void SetUp() override {
         EntryPoints::instance().clearAll();
         base.senhas = {{2, "C2"}};
@@ -67,6 +68,7 @@ protected:
         a.db = 1;
         a.anoIni = 2026;
         a.versao = "8.0.0.1";
+        a.existeReceitaSemNivel = semNivel;
         security::Sessao s;
         s.cripto = [](const QString& c) { return QStringLiteral("C") + c; };
         security::DefineSessao(s);
@@ -261,4 +263,47 @@ TEST_F(Janela, OtherProgramsGetAnArgumentVectorNeverACommandLine) {
     j.ABRE_MODULO("Falta.exe", "TFrm", "", false);
     EXPECT_TRUE(programa.isEmpty());
     EXPECT_TRUE(dialogos.last().text.startsWith("O arquivo \""));
+}
+
+TEST_F(Janela, StartUpReachesTheRegisterUpdateAndTheSourceCorrelationThroughTheirEntries) {
+    QVariantMap argsCadastro;
+    int cadastros = 0;
+    EntryPoints::instance().set("TFrmAtualizaCadastro", [&](const EntryContext& c) -> TForm* {
+        ++cadastros;
+        argsCadastro = c.args;
+        return nullptr;
+    });
+    QStringList chamadas;
+    for (const char* h : {"AbrirCdsDeparaFonte", "CarregarDeParaFonteRecurso"})
+        EntryPoints::instance().setHook(h, [&chamadas, h](const EntryContext&) {
+            chamadas << h;
+            return QVariant();
+        });
+    struct Caso {
+        const char* mexer;
+        bool semNivel;
+        int cadastros;
+        QStringList chamadas;
+    };
+    const Caso casos[] = {
+        {"2022", true, 1, {"AbrirCdsDeparaFonte", "CarregarDeParaFonteRecurso"}},
+        {"2022", false, 0, {"AbrirCdsDeparaFonte", "CarregarDeParaFonteRecurso"}},
+        {"2026", true, 1, {"AbrirCdsDeparaFonte"}},
+        {"2017", true, 0, {"AbrirCdsDeparaFonte"}}, // before the 2018 classification
+    };
+    for (const Caso& c : casos) {
+        base.cadcli["MEXER"] = c.mexer;
+        semNivel = [&c] { return c.semNivel; };
+        cadastros = 0;
+        argsCadastro.clear();
+        chamadas.clear();
+        auto w = abre("MASTER", "1");
+        EXPECT_EQ(cadastros, c.cadastros) << c.mexer << c.semNivel;
+        EXPECT_EQ(chamadas, c.chamadas) << c.mexer;
+        if (c.cadastros) {
+            EXPECT_EQ(argsCadastro.value("titulo").toString().toStdString(),
+                      "   ATUALIZAÇÃO DA RECEITA COM A TABELA DO PCASP");
+            EXPECT_EQ(argsCadastro.value("tipo").toString(), "R");
+        }
+    }
 }

@@ -10,9 +10,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLabel>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QToolButton>
