@@ -203,3 +203,22 @@ TEST_F(InicioTabelas, StartUpOnTheDemoBaseOpensTheClientAndTheEntitysLogo) {
     // The budget parameters carry the execution control.
     EXPECT_EQ(base.Valor("SELECT EXECUCAO FROM PARAMORC WHERE DB = 1"), "E");
 }
+
+TEST_F(InicioTabelas, SpRevenueRepairThatFailsHalfwayLeavesTheTableAsItWas) {
+    struct Falha : security::BancoConexao {
+        using BancoConexao::BancoConexao;
+        int Executa(const QString& sql, const QVariantMap& p) override {
+            if (sql.contains("CHAR_LENGTH(A.CODRE) < 17"))
+                throw std::runtime_error("falha");
+            return BancoConexao::Executa(sql, p);
+        }
+    } falha{conn.get()};
+    rectab(1, "9999.11.22.333");
+    rectab(1, "9999.11.22.333.44");
+    AmbientePrincipal a = ambiente(2019);
+    a.base = &falha;
+    TFrmPrincipalQtv8 w(a);
+    EXPECT_THROW(w.CorrigeCodigosReceitaSP2019(), std::runtime_error);
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(codigos(1, "9999"), (QStringList{"9999.11.22.333", "9999.11.22.333.44"}));
+}
