@@ -122,4 +122,8 @@ int TFDQuery::ApplyUpdates(int maxErrors) {
     return writer().apply(maxErrors);
 }
 
+QString TFDQuery::FirstUpdateError() const {
+    return writer_ ? writer_->firstError() : QString();
+}
+
 } // namespace zalp

@@ -43,6 +43,9 @@ public:
     // maxErrors failures (-1: never stops) and then undoes what it wrote. Failed rows stay
     // in the log.
     int ApplyUpdates(int maxErrors = -1);
+    // The database's message for the first row that failed in the last ApplyUpdates; empty
+    // when every row was written.
+    QString FirstUpdateError() const;
 
     // The table edits are written to (default: the first table after FROM) and its key
     // fields ("ID;DB"); fields with pfInKey in ProviderFlags are keys too.

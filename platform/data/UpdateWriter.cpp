@@ -164,6 +164,7 @@ int UpdateWriter::apply(int maxErrors) {
     if (ownTx)
         conn_->StartTransaction();
     int errors = 0;
+    firstError_.clear();
     std::vector<Record*> done;
     std::vector<Record*> cancelled;
     bool aborted = false;
@@ -206,6 +207,8 @@ int UpdateWriter::apply(int maxErrors) {
                     const TReconcileAction act = onError ? onError(rec, kind, e) : raSkip;
                     if ((act == raCorrect || act == raRefresh) && ++attempts < 10)
                         continue; // the handler fixed the values: try the row again
+                    if (errors == 0)
+                        firstError_ = e.message();
                     ++errors;
                     if (act == raCancel)
                         cancelled.push_back(rec);

@@ -56,6 +56,8 @@ public:
     // Applies the data set's change log; returns the number of failed rows. More failures
     // than maxErrors (when >= 0) undo the whole apply. Applied rows leave the log.
     int apply(int maxErrors);
+    // The message of the first row that failed in the last apply (empty when none did).
+    QString firstError() const { return firstError_; }
 
     static QString tableFromSql(const QString& sql);
     bool isKey(const TField& f) const;
@@ -66,6 +68,7 @@ private:
     void rollbackTo(const QString& name);
     void release(const QString& name);
 
+    QString firstError_;
     QHash<QString, ParsedSql> parsed_;
     TFDConnection* conn_ = nullptr;
     TDataSet* ds_ = nullptr;

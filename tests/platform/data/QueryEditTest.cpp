@@ -162,6 +162,7 @@ TEST_F(Fixture, CachedUpdatesApplyInTheCallersTransaction) {
         EXPECT_EQ(q.ApplyUpdates(0), 1);
         tx.Commit();
     }
+    EXPECT_FALSE(q.FirstUpdateError().isEmpty()); // the failed row's database message
     EXPECT_EQ(q.ChangeCount(), 4);
     EXPECT_EQ(count("NOME = 'Caneta'"), 1);
     EXPECT_EQ(count("ID = 4"), 1);
@@ -188,6 +189,7 @@ TEST_F(Fixture, CachedUpdatesApplyInTheCallersTransaction) {
         ScopedTransaction tx(*c);
         EXPECT_EQ(q.ApplyUpdates(0), 0);
     }
+    EXPECT_TRUE(q.FirstUpdateError().isEmpty()); // cleared by an apply without failures
     EXPECT_EQ(count("ID = 6"), 0);
     q.CancelUpdates();
     EXPECT_EQ(q.RecordCount(), 4);
