@@ -3,7 +3,6 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QtGlobal>
 
 namespace zalp::core {
@@ -80,17 +79,11 @@ int ExibeCaixaMensagem(const QString& titulo, const QString& texto, int icone, i
     r.text = texto;
     r.type = icone == 0 ? mtWarning : icone == 1 ? mtError : mtInformation;
     r.buttons = botoes == 2 ? (mbYes | mbNo) : botoes == 1 ? (mbOK | mbCancel) : mbOK;
-    r.timeoutSeconds = 0;
+    // Both buttons stay disabled for that long, the first counting down " (n)".
+    r.lockSeconds = segundos > 0 ? segundos : 0;
     if (!servicoInstalado() && semTela()) {
         qWarning().noquote() << titulo << ":" << texto;
         return 1;
-    }
-    if (segundos > 0 && !servicoInstalado()) {
-        // The user reads for a while before answering.
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < qint64(segundos) * 1000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     }
     const int resultado = Dialogs().show(r).result;
     return (resultado == mrOk || resultado == mrYes) ? 1 : 2;

@@ -21,7 +21,8 @@ void DefinePergunta(PerguntaFn fn);
 void MostraAviso(const QString& titulo, const QString& texto, TipoAviso tipo = TipoAviso::Aviso);
 // The family message box: icone 0 warning, 1 error, 2 and 3 information; botoes 0 "Ok",
 // 1 "Ok" and "Cancelar", 2 "Sim" and "Não". The first button answers 1, the second 2.
-// With segundos > 0 the buttons wait that long before they take an answer.
+// With segundos > 0 both buttons stay disabled that long, the first showing the seconds
+// left as " (n)".
 int ExibeCaixaMensagem(const QString& titulo, const QString& texto, int icone, int segundos,
                        int botoes);
 // Yes/No; true for Yes.

@@ -25,12 +25,11 @@ bool TZALPCommit::SalvarQuery(const std::vector<TFDQuery*>& queries, bool silenc
             TFDQuery* q = queries[i];
             if (!q || !q->Active() || !q->UpdatesPending())
                 continue;
-            const int erros = q->ApplyUpdates(0);
-            if (erros > 0)
+            if (q->ApplyUpdates(0) > 0)
                 throw DbError(QStringLiteral("%1(%2) - ApplyUpdates: Erro: %3")
                                   .arg(q->objectName())
                                   .arg(i)
-                                  .arg(QStringLiteral("%1 registro(s) não gravado(s)").arg(erros)));
+                                  .arg(q->FirstUpdateError()));
         }
         if (propria)
             conexao.Commit();

@@ -4,11 +4,15 @@
 #include "core/Config.h"
 #include "core/Dm.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
 #include "platform/report/Components.h"
+#include "platform/report/DataSetPipeline.h"
 #include "platform/report/Print.h"
 #include "platform/report/Report.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace zalp::core {
 namespace {
@@ -22,30 +26,79 @@ PublicaRelatorioFn& publicaFn() {
     return f;
 }
 
-bool imprime(report::TppReport& r, report::TppDevice dispositivo, const QString& arquivo) {
+// The data sets the report's pipelines read, its sub-reports' too, each once.
+void colheDataSets(const report::TppReport& r, std::vector<TDataSet*>& ds) {
+    for (report::TppDataPipeline* p : r.Pipelines())
+        if (auto* db = dynamic_cast<report::TppDBPipeline*>(p))
+            if (db->DataSet() && std::find(ds.begin(), ds.end(), db->DataSet()) == ds.end())
+                ds.push_back(db->DataSet());
+    r.ForEachObject([&ds](report::TppObject& o) {
+        if (auto* s = dynamic_cast<report::TppSubReport*>(&o))
+            if (s->Report)
+                colheDataSets(*s->Report, ds);
+    });
+}
+
+// Keeps the grids bound to the report's data sets still while the report walks them; the
+// controls come back however the printing ends.
+class ControlesDesabilitados {
+public:
+    ControlesDesabilitados(const report::TppReport& r, bool ligado) {
+        if (!ligado)
+            return;
+        colheDataSets(r, ds_);
+        for (TDataSet* d : ds_)
+            d->DisableControls();
+    }
+    ~ControlesDesabilitados() {
+        for (TDataSet* d : ds_)
+            d->EnableControls();
+    }
+    ControlesDesabilitados(const ControlesDesabilitados&) = delete;
+    ControlesDesabilitados& operator=(const ControlesDesabilitados&) = delete;
+
+private:
+    std::vector<TDataSet*> ds_;
+};
+
+PrintReportFn& impressaoFn() {
+    static PrintReportFn f;
+    return f;
+}
+
+bool imprime(report::TppReport& r, report::TppDevice dispositivo, const QString& arquivo,
+             bool desabilitaControles) {
+    const ControlesDesabilitados guarda(r, desabilitaControles);
     report::TppPrintOptions o;
     o.Device = dispositivo;
     o.FileName = arquivo;
     o.Zoom = report::TppZoom::Percent100;
     o.Pdf.PdfA = true;
-    return report::PrintReport(r, o);
+    return impressaoFn() ? impressaoFn()(r, o) : report::PrintReport(r, o);
 }
 
 } // namespace
 
-bool ImprimeRelatorio(report::TppReport& relatorio, const QString& arquivoPdf, const QString&, bool,
-                      const QString&) {
+void DefineImpressaoRelatorio(PrintReportFn fn) {
+    impressaoFn() = std::move(fn);
+}
+
+bool ImprimeRelatorio(report::TppReport& relatorio, const QString& arquivoPdf, const QString&,
+                      bool desabilitaControles, const QString&) {
     return imprime(relatorio,
                    arquivoPdf.isEmpty() ? report::TppDevice::Screen : report::TppDevice::PdfFile,
-                   arquivoPdf);
+                   arquivoPdf, desabilitaControles);
 }
 
 bool ImprimeRelatorioComIndice(report::TppReport& relatorio, bool paraImpressora,
-                               const QString& arquivoPdf, const QString&, bool, const QString&) {
+                               const QString& arquivoPdf, const QString&, bool desabilitaControles,
+                               const QString&) {
+    relatorio.ShowOutline = true;
     if (!arquivoPdf.isEmpty())
-        return imprime(relatorio, report::TppDevice::PdfFile, arquivoPdf);
+        return imprime(relatorio, report::TppDevice::PdfFile, arquivoPdf, desabilitaControles);
     return imprime(relatorio,
-                   paraImpressora ? report::TppDevice::Printer : report::TppDevice::Screen, {});
+                   paraImpressora ? report::TppDevice::Printer : report::TppDevice::Screen, {},
+                   desabilitaControles);
 }
 
 void DefineDestaqueHabilitado(bool ligado) {

@@ -12,7 +12,8 @@
 
 namespace zalp::report {
 class TppReport;
-}
+struct TppPrintOptions;
+} // namespace zalp::report
 
 namespace zalp {
 class TFDConnection;
@@ -20,15 +21,23 @@ class TFDConnection;
 
 namespace zalp::core {
 
-// Preview (no file name) or a silent PDF; false when the output could not be written. The
-// title and form name are kept for the callers' signature and not used.
+// Preview (continuous, at 100 %) without a file name, else a silent PDF/A; false when the
+// output could not be written. With desabilitaControles the controls bound to the report's
+// data sets stay still while it prints. The title and form name are kept for the callers'
+// signature and not used.
 bool ImprimeRelatorio(report::TppReport& relatorio, const QString& arquivoPdf = {},
                       const QString& titulo = {}, bool desabilitaControles = false,
                       const QString& formulario = {});
-// The same; without a file name it goes to the printer when paraImpressora is set.
+// The same with the outline on; without a file name it goes to the printer when
+// paraImpressora is set.
 bool ImprimeRelatorioComIndice(report::TppReport& relatorio, bool paraImpressora,
                                const QString& arquivoPdf = {}, const QString& nome = {},
                                bool desabilitaControles = false, const QString& texto = {});
+
+// Where the print routines send the report (default: the report engine's PrintReport);
+// tests install their own to see the options without a preview window.
+using PrintReportFn = std::function<bool(report::TppReport&, const report::TppPrintOptions&)>;
+void DefineImpressaoRelatorio(PrintReportFn fn);
 
 // The main window's print-highlight switch (default: durared.ini [IMPRESSAO] DESTAQUE).
 void DefineDestaqueHabilitado(bool ligado);

@@ -56,17 +56,21 @@ public:
             box.setIcon(QMessageBox::NoIcon);
         }
         std::map<QAbstractButton*, int> results;
+        std::vector<QAbstractButton*> ordered;
         const TMsgDlgBtn def = effectiveDefault(r);
         for (TMsgDlgBtn b : kOrder) {
             if (!(r.buttons & b))
                 continue;
             QPushButton* pb = box.addButton(ButtonCaption(b), QMessageBox::ActionRole);
             results[pb] = ButtonResult(b);
+            ordered.push_back(pb);
             if (b == def)
                 box.setDefaultButton(pb);
             if (b == mbCancel || b == mbNo)
                 box.setEscapeButton(pb);
         }
+        if (r.lockSeconds > 0)
+            new ButtonLock(ordered, r.lockSeconds, &box);
         armTimeout(&box, r, [&box] {
             if (box.defaultButton())
                 box.defaultButton()->click();
@@ -174,6 +178,36 @@ QString MsgTypeTitle(TMsgDlgType t) {
     default:
         return QApplication::applicationDisplayName();
     }
+}
+
+ButtonLock::ButtonLock(std::vector<QAbstractButton*> buttons, int seconds, QObject* parent)
+    : QObject(parent), buttons_(std::move(buttons)), remaining_(seconds) {
+    if (!buttons_.empty() && buttons_.front())
+        caption_ = buttons_.front()->text();
+    if (remaining_ <= 0)
+        return;
+    timer_ = new QTimer(this);
+    QObject::connect(timer_, &QTimer::timeout, this, [this] { Tick(); });
+    timer_->start(1000);
+    show();
+}
+
+void ButtonLock::Tick() {
+    if (remaining_ <= 0)
+        return;
+    --remaining_;
+    show();
+    if (remaining_ <= 0 && timer_)
+        timer_->stop();
+}
+
+void ButtonLock::show() {
+    for (QAbstractButton* b : buttons_)
+        if (b)
+            b->setEnabled(remaining_ <= 0);
+    if (!buttons_.empty() && buttons_.front())
+        buttons_.front()->setText(
+            remaining_ > 0 ? caption_ + QStringLiteral(" (%1)").arg(remaining_) : caption_);
 }
 
 DialogService& Dialogs() {

@@ -23,6 +23,10 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QTimer;
 
 namespace zalp {
 
@@ -92,6 +96,7 @@ struct DialogRequest {
     TMsgDlgBtn defaultButton = mbNone; // mbNone: the first of the buttons
     bool acknowledgement = false;      // Html only: a check box to tick before confirming
     int timeoutSeconds = 0;            // > 0: closes itself with the default button
+    int lockSeconds = 0; // > 0: every button disabled that long, the first counting down " (n)"
 };
 
 struct DialogAnswer {
@@ -109,6 +114,23 @@ public:
 // previous one; passing nullptr restores the Qt dialogs.
 DialogService& Dialogs();
 DialogService* InstallDialogService(DialogService* service);
+
+// Keeps the buttons disabled for `seconds`, the first one's caption followed by " (n)" with
+// the seconds left; when the time runs out the caption is restored and the buttons enabled.
+// Its own one-second timer calls Tick.
+class ButtonLock : public QObject {
+public:
+    ButtonLock(std::vector<QAbstractButton*> buttons, int seconds, QObject* parent);
+    void Tick();
+    int Remaining() const { return remaining_; }
+
+private:
+    void show();
+    std::vector<QAbstractButton*> buttons_;
+    QString caption_;
+    int remaining_ = 0;
+    QTimer* timer_ = nullptr;
+};
 
 // The buttons a message box flag set gives, and its default button.
 TMsgDlgButtons MessageBoxButtons(unsigned flags);

@@ -260,7 +260,10 @@ TEST_F(PerfilComBanco, SalvarQueryCommitsOrRollsEverythingBack) {
             TZALPCommit::New()->SalvarQuery({&a, &b}, false);
             ADD_FAILURE() << "no error";
         } catch (const DbError& e) {
+            // The first failed row's own database message follows.
             EXPECT_TRUE(e.message().startsWith("qrB(1) - ApplyUpdates: Erro: "))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("UNIQUE", Qt::CaseInsensitive))
                 << e.message().toStdString();
         }
         EXPECT_EQ(conta(dm), antes);      // P4 of the first query was rolled back too

@@ -122,3 +122,28 @@ TEST(Guard, AbortIsSilentAndOtherErrorsAreShown) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Dialogs, ButtonLockCountsDownOnTheFirstButtonThenEnablesAll) {
+    QWidget box;
+    auto* sim = new QPushButton(QStringLiteral("Sim"), &box);
+    auto* nao = new QPushButton(QStringLiteral("Não"), &box);
+    auto* lock = new ButtonLock({sim, nao}, 2, &box);
+    EXPECT_FALSE(sim->isEnabled());
+    EXPECT_FALSE(nao->isEnabled());
+    EXPECT_EQ(sim->text(), QStringLiteral("Sim (2)"));
+    EXPECT_EQ(nao->text(), QStringLiteral("Não"));
+    lock->Tick();
+    EXPECT_EQ(sim->text(), QStringLiteral("Sim (1)"));
+    EXPECT_FALSE(sim->isEnabled());
+    lock->Tick();
+    EXPECT_EQ(lock->Remaining(), 0);
+    EXPECT_EQ(sim->text(), QStringLiteral("Sim"));
+    EXPECT_TRUE(sim->isEnabled());
+    EXPECT_TRUE(nao->isEnabled());
+    lock->Tick(); // past the end: nothing changes
+    EXPECT_EQ(sim->text(), QStringLiteral("Sim"));
+}
+
+} // namespace
