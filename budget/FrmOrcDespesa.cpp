@@ -1,14 +1,14 @@
 #include "budget/FrmOrcDespesa.h"
 
-#include "budget/CampoDataSet.h"
-#include "budget/ModeloDataSet.h"
 #include "budget/OrcDespesaDm.h"
 #include "common/Mensagens.h"
 #include "common/Pesquisas.h"
 #include "core/CadCli.h"
 #include "core/Dm.h"
 #include "platform/data/Abort.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/Grid.h"
@@ -35,7 +35,7 @@ namespace {
 
 struct Construtor {
     QWidget* pai;
-    TDataSet* ds;
+    TDataSource* ds;
     QGridLayout* grid;
     int linha = 0;
 
@@ -54,7 +54,7 @@ struct Construtor {
     }
     TDBText* texto(const QString& campo, const QString& nome = {}) {
         auto* t = new TDBText(pai, nome.isEmpty() ? QStringLiteral("txt") + campo : nome);
-        t->setField(new CampoDataSet(ds, campo, t));
+        ds->Bind(*t, campo);
         t->setMinimumWidth(160);
         return t;
     }
@@ -63,7 +63,7 @@ struct Construtor {
                     const QString& botaoNome = {}, const QString& dica = {},
                     const QString& nomeCampo = {}, const QString& nomeTexto = {}) {
         auto* e = new TDBEdit(pai, nome);
-        e->setField(new CampoDataSet(ds, campo, e));
+        ds->Bind(*e, campo);
         e->setMaximumWidth(110);
         grid->addWidget(rotulo(legenda), linha, 0);
         grid->addWidget(e, linha, 1);
@@ -79,7 +79,7 @@ struct Construtor {
                        const QString& rotuloNome = {}) {
         auto* c = new TDBComboBox(pai, nome);
         c->setItems(itens, valores);
-        c->setField(new CampoDataSet(ds, campo, c));
+        ds->Bind(*c, campo);
         grid->addWidget(rotulo(legenda, rotuloNome), linha, 0);
         grid->addWidget(c, linha, 1, 1, 3);
         ++linha;
@@ -102,6 +102,7 @@ TFrmOrcDespesa::TFrmOrcDespesa(QWidget* parent, TFDConnection& conexao, core::TC
     PnTitulo->setText(QStringLiteral("   ZIDEDUZOD DA DESPESA"));
     dmOrcDespesa = new TdmOrcDespesa(this, conexao, cadcli);
     dmOrcDespesa->DefineFormulario(this);
+    fonte_ = new TDataSource(this, dmOrcDespesa->cdsDesOrc);
 
     auto* corpo = new QVBoxLayout(Corpo());
     auto* barra = new QHBoxLayout;
@@ -182,7 +183,7 @@ void TFrmOrcDespesa::montaEdicao() {
     tela->setObjectName(QStringLiteral("tela1"));
     scroll->setWidget(tela);
     auto* lay = new QGridLayout(tela);
-    TDataSet* ds = dmOrcDespesa->cdsDesOrc;
+    TDataSource* ds = fonte_;
 
     auto* gEnt = grupo(tela, QStringLiteral("ENTIDADE CONTÁBIL:"));
     Construtor e{gEnt, ds, new QGridLayout(gEnt)};
@@ -256,7 +257,7 @@ void TFrmOrcDespesa::montaEdicao() {
     auto* gDot = grupo(tela, QStringLiteral("DOTAÇÃO"));
     auto* dl = new QHBoxLayout(gDot);
     auto* dot = new TDBNumEdit(gDot, QStringLiteral("EDTDOT"));
-    dot->setField(new CampoDataSet(ds, QStringLiteral("DOTAC"), dot));
+    ds->Bind(*dot, QStringLiteral("DOTAC"));
     dl->addWidget(dot);
     lay->addWidget(gDot, 2, 1);
 
@@ -378,7 +379,7 @@ void TFrmOrcDespesa::montaEdicao() {
         ->setObjectName(QStringLiteral("lblanosuperavit"));
     ano->hide();
     auto* fundo = new TDBComboBox(gOutros, QStringLiteral("DBFUNDO"));
-    fundo->setField(new CampoDataSet(ds, QStringLiteral("FUNDO"), fundo));
+    ds->Bind(*fundo, QStringLiteral("FUNDO"));
     o.grid->addWidget(o.rotulo(QStringLiteral("FUNDO ESPECIAL:")), o.linha, 0);
     o.grid->addWidget(fundo, o.linha++, 1, 1, 3);
     auto* compEp =
@@ -417,7 +418,7 @@ void TFrmOrcDespesa::montaVisualizacao() {
     auto* lay = new QVBoxLayout(visualiza);
     auto* painel = new QFrame(visualiza);
     painel->setObjectName(QStringLiteral("PAINEL"));
-    TDataSet* ds = dmOrcDespesa->cdsDesOrc;
+    TDataSource* ds = fonte_;
     Construtor p{painel, ds, new QGridLayout(painel)};
     int col = 0;
     for (const auto& [titulo, campo] :
@@ -443,7 +444,7 @@ void TFrmOrcDespesa::montaVisualizacao() {
     p.grid->addWidget(lro2, 4, 2);
     lay->addWidget(painel);
     DBGrid1 = new TDBGrid(visualiza, QStringLiteral("DBGrid1"));
-    modelo_ = new ModeloDataSet(ds, this);
+    modelo_ = new DataSetModel(ds->DataSet(), this);
     DBGrid1->setSourceModel(modelo_);
     DBGrid1->setColumns({{"FICHA", "FICHA", 50},
                          {"EMPRESA", "ENTIDADE", 60},
@@ -461,11 +462,6 @@ void TFrmOrcDespesa::montaVisualizacao() {
                          {"FONGRUPO", "FONGRUPO", 70},
                          {"FONCODIGO", "FONCODIGO", 70},
                          {"FONRO", "F.R. DETALHAMENTO RO", 120}});
-    // the columns are laid out again whenever the record list is reopened
-    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] {
-        const QList<TColumn> colunas = DBGrid1->Columns();
-        DBGrid1->setColumns(colunas);
-    });
     DBGrid1->setReadOnly(true);
     DBGrid1->setRowSelect(true);
     DBGrid1->setAlternatingColors(ColorFromBGR(0xE6EFEF), ColorFromBGR(0xEFF7F7));

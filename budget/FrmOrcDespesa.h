@@ -13,6 +13,8 @@ class QCheckBox;
 namespace zalp {
 class TFDConnection;
 class TDBGrid;
+class TDataSource;
+class DataSetModel;
 } // namespace zalp
 
 namespace zalp::core {
@@ -22,7 +24,6 @@ class TCadCli;
 namespace zalp::budget {
 
 class TdmOrcDespesa;
-class ModeloDataSet;
 
 class TFrmOrcDespesa : public TFormBase {
     Q_OBJECT
@@ -49,7 +50,8 @@ private:
     void montaVisualizacao();
     void ligaSaidas();
     core::TCadCli& cadcli_;
-    ModeloDataSet* modelo_ = nullptr;
+    TDataSource* fonte_ = nullptr; // the record shown and edited, for every control
+    DataSetModel* modelo_ = nullptr;
 };
 
 // Opens the expense budget form for the main window ("OrcDespesa" entry point) and registers

@@ -1,14 +1,14 @@
 #include "budget/FrmOrcReceita.h"
 
-#include "budget/CampoDataSet.h"
-#include "budget/ModeloDataSet.h"
 #include "budget/OrcReceitaDm.h"
 #include "common/Mensagens.h"
 #include "common/Pesquisas.h"
 #include "core/CadCli.h"
 #include "core/Dm.h"
 #include "platform/data/Abort.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/Grid.h"
@@ -32,7 +32,7 @@ namespace {
 
 struct Linhas {
     QWidget* pai;
-    TDataSet* ds;
+    TDataSource* ds;
     QGridLayout* grid;
     int linha = 0;
 
@@ -45,7 +45,7 @@ struct Linhas {
     }
     TDBText* texto(const QString& campo) {
         auto* t = new TDBText(pai, QStringLiteral("txt") + campo);
-        t->setField(new CampoDataSet(ds, campo, t));
+        ds->Bind(*t, campo);
         return t;
     }
     QLabel* rotulo(const QString& texto, const QString& nome = {}) {
@@ -58,7 +58,7 @@ struct Linhas {
                   const QString& botaoNome = {}, const QString& dica = {},
                   const QString& descricao = {}, const QString& rotuloNome = {}) {
         auto* e = new TDBEdit(pai, nome);
-        e->setField(new CampoDataSet(ds, campo, e));
+        ds->Bind(*e, campo);
         grid->addWidget(rotulo(legenda, rotuloNome), linha, 0);
         grid->addWidget(e, linha, 1);
         if (!botaoNome.isEmpty())
@@ -73,7 +73,7 @@ struct Linhas {
                        const QString& rotuloNome = {}) {
         auto* c = new TDBComboBox(pai, nome);
         c->setItems(itens, valores);
-        c->setField(new CampoDataSet(ds, campo, c));
+        ds->Bind(*c, campo);
         grid->addWidget(rotulo(legenda, rotuloNome), linha, 0);
         grid->addWidget(c, linha, 1, 1, 3);
         ++linha;
@@ -108,7 +108,8 @@ TFrmOrcReceita::TFrmOrcReceita(QWidget* parent, TFDConnection& conexao, core::TC
     setCaption(QStringLiteral("Zideduzod da Receita"));
     dmOrcReceita = new TdmOrcReceita(this, conexao, cadcli);
     dmOrcReceita->DefineFormulario(this);
-    TDataSet* ds = dmOrcReceita->cdsrecorc;
+    fonte_ = new TDataSource(this, dmOrcReceita->cdsrecorc);
+    TDataSource* ds = fonte_;
     auto* corpo = new QVBoxLayout(Corpo());
     auto* barra = new QHBoxLayout;
     for (const auto& [nome, texto] : {std::pair{"btnTabelaReceita", "Tabela da Receita"},
@@ -135,11 +136,11 @@ TFrmOrcReceita::TFrmOrcReceita(QWidget* parent, TFDConnection& conexao, core::TC
     r.grid->addWidget(r.botao(QStringLiteral("btndeduz"), QStringLiteral("Receitas Deduzidas")), 0,
                       4);
     auto* valor = new TDBNumEdit(gRec, QStringLiteral("DBedttotorc"));
-    valor->setField(new CampoDataSet(ds, QStringLiteral("TOTOR"), valor));
+    ds->Bind(*valor, QStringLiteral("TOTOR"));
     r.grid->addWidget(r.rotulo(QStringLiteral("Valor Previsto")), r.linha, 0);
     r.grid->addWidget(valor, r.linha++, 1);
     auto* perc = new TDBNumEdit(gRec, QStringLiteral("DBPercen"));
-    perc->setField(new CampoDataSet(ds, QStringLiteral("PERCE"), perc));
+    ds->Bind(*perc, QStringLiteral("PERCE"));
     r.grid->addWidget(r.rotulo(QStringLiteral("Perc."), QStringLiteral("lblPerc")), r.linha, 0);
     r.grid->addWidget(perc, r.linha++, 1);
     QStringList tipos, tiposV;
@@ -243,7 +244,7 @@ TFrmOrcReceita::TFrmOrcReceita(QWidget* parent, TFDConnection& conexao, core::TC
     gridpesquisa = new TDBGrid(Corpo(), QStringLiteral("gridpesquisa"));
     zalp::setTag(gridpesquisa, 66);
     gridpesquisa->setToolTip(QStringLiteral("Fichas da Receita Cadastradas"));
-    modelo_ = new ModeloDataSet(ds, this);
+    modelo_ = new DataSetModel(ds->DataSet(), this);
     gridpesquisa->setSourceModel(modelo_);
     const QList<TColumn> colunas = {{"FICHA", "Ficha", 50},
                                     {"EMPRESA", "Entidade", 60},
@@ -261,8 +262,6 @@ TFrmOrcReceita::TFrmOrcReceita(QWidget* parent, TFDConnection& conexao, core::TC
                                     {"VINCODIGO", "Vinc.Código", 70},
                                     {"FONRO", "F.R. Detalhamento RO", 120}};
     gridpesquisa->setColumns(colunas);
-    connect(modelo_, &QAbstractItemModel::modelReset, this,
-            [this, colunas] { gridpesquisa->setColumns(colunas); });
     gridpesquisa->setReadOnly(true);
     gridpesquisa->setRowSelect(true);
     gridpesquisa->setAlternatingColors(ColorFromBGR(0xEFEFE6), ColorFromBGR(0xF7F7EF));
@@ -283,11 +282,12 @@ TFrmOrcReceita::TFrmOrcReceita(QWidget* parent, TFDConnection& conexao, core::TC
     rodape->addWidget(refaz);
     rodape->addStretch();
     corpo->addLayout(rodape);
-    connect(ds, &TDataSet::rowsReset, this, [ds, total] {
+    TDataSet* registros = ds->DataSet();
+    connect(registros, &TDataSet::rowsReset, this, [registros, total] {
         Currency soma;
-        if (TField* t = ds->FindField(QStringLiteral("TOTOR")))
-            for (int i = 0; i < ds->visibleCount(); ++i)
-                soma += ds->valueAt(i, *t).value<Currency>();
+        if (TField* t = registros->FindField(QStringLiteral("TOTOR")))
+            for (int i = 0; i < registros->visibleCount(); ++i)
+                soma += registros->valueAt(i, *t).value<Currency>();
         total->setText(soma.toBrazilian(2));
     });
     ligaSaidas();

@@ -8,6 +8,8 @@
 namespace zalp {
 class TFDConnection;
 class TDBGrid;
+class TDataSource;
+class DataSetModel;
 } // namespace zalp
 
 namespace zalp::core {
@@ -17,7 +19,6 @@ class TCadCli;
 namespace zalp::budget {
 
 class TdmOrcReceita;
-class ModeloDataSet;
 
 class TFrmOrcReceita : public TFormBase {
     Q_OBJECT
@@ -40,7 +41,8 @@ protected:
 private:
     void ligaSaidas();
     core::TCadCli& cadcli_;
-    ModeloDataSet* modelo_ = nullptr;
+    TDataSource* fonte_ = nullptr; // the record shown and edited, for every control
+    DataSetModel* modelo_ = nullptr;
 };
 
 // Registers the revenue budget form as the main window's "OrcReceita" entry point.

@@ -98,6 +98,54 @@ TEST(OrcReceita, IncludesThroughTheFormControlsAndReadsTheRowBack) {
     form.grab().save(dir + "/orcreceita.png");
 }
 
+// A value typed but not yet written (the focus still in its edit) survives other controls
+// writing their fields into the same record, and the confirmation saves it with them.
+TEST(OrcReceita, TypingNotYetWrittenSurvivesOtherControlsWriting) {
+    Ambiente a;
+    ScriptedDialogs dlg;
+    TFrmOrcReceita form(nullptr, *a.conn, a.cadcli);
+    form.resize(1200, 800);
+    form.show();
+    QApplication::processEvents();
+    form.Component<QPushButton>("BtnIncluir")->click();
+    QApplication::processEvents();
+    const std::pair<const char*, const char*> digitos[] = {
+        {"DBEditCodre", "1112500100"}, {"Edinduso", "1"},      {"dbfongrupo", "01"},
+        {"dbfoncodigo", "0500"},       {"EdFonteSTN", "1500"}, {"DBedttotorc", "2500,00"},
+    };
+    for (const auto& [nome, texto] : digitos) {
+        auto* e = form.Component<QLineEdit>(nome);
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(texto));
+    }
+    // the value edit keeps the focus: its text is not in the record yet
+    auto* valor = form.Component<QLineEdit>("DBedttotorc");
+    ASSERT_TRUE(form.dmOrcReceita->cdsrecorc->FieldByName("TOTOR").IsNull());
+    for (const auto& [nome, indice] :
+         {std::pair{"dbentidade", 0}, std::pair{"DBESFERA", 0}, std::pair{"DbVariacao", 1}}) {
+        auto* c = form.Component<TComboBox>(nome);
+        c->setCurrentIndex(indice);
+        emit c->activated(indice);
+        QApplication::processEvents();
+        EXPECT_EQ(valor->text(), "2500,00") << nome;
+    }
+    form.Component<QPushButton>("BtnOk")->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.texts().isEmpty()) << dlg.texts().join(" | ").toStdString();
+
+    TFDQuery q;
+    q.setConnection(a.conn.get());
+    q.setSQL("SELECT CODRE, TOTOR, EMPRESA, ESFERA FROM RECORC WHERE DB = 1");
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("CODRE").AsString(), "1112.50.01.00");
+    EXPECT_EQ(q.FieldByName("TOTOR").AsCurrency(), Currency(2500));
+    EXPECT_EQ(q.FieldByName("EMPRESA").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("ESFERA").AsString(), "10");
+}
+
 TEST(OrcReceita, DuplicateCodeNoModeAndDeductionSign) {
     Ambiente a;
     ScriptedDialogs dlg;
