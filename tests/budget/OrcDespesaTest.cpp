@@ -9,6 +9,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "registers/Validacao.h"
+#include "tests/budget/Digitacao.h"
 #include "tests/support/FreshDatabase.h"
 
 #include <QAbstractItemModelTester>
@@ -67,28 +68,24 @@ TEST(OrcDespesa, IncludesThroughTheFormControlsAndReadsTheRowBack) {
     QApplication::processEvents();
     ASSERT_EQ(form.Notebook->currentWidget(), form.digita);
 
-    auto escolhe = [&](const char* nome, int indice) {
-        auto* c = form.Component<TComboBox>(nome);
-        c->setCurrentIndex(indice);
-        emit c->activated(indice);
-    };
-    escolhe("DBENTIDADE", 0);
-    escolhe("DBESFERA", 0);
-    const std::pair<const char*, const char*> digitos[] = {
-        {"edpoder", "02"},          {"edorgao", "02"},       {"edunidade", "01"},
-        {"edtfuncao", "04"},        {"edtsubfuncao", "122"}, {"edtprograma", "0002"},
-        {"edtprojativ", "2003"},    {"edtacao", "0001"},     {"edtcategoria", "3"},
-        {"edtgrupo", "3"},          {"edtmodalidade", "90"}, {"edtelemento", "39"},
-        {"edtdesdobramento", "00"}, {"EDTDOT", "1500,00"},   {"editfongrupo", "01"},
-        {"editfoncodigo", "0500"},  {"EdFonteSTN", "1500"},
-    };
-    for (const auto& [nome, texto] : digitos) {
-        auto* e = form.Component<QLineEdit>(nome);
-        e->setFocus();
-        QApplication::processEvents();
-        e->selectAll();
-        QTest::keyClicks(e, QString::fromLatin1(texto));
-    }
+    test::escolhe(form, {{"DBENTIDADE", 0}, {"DBESFERA", 0}});
+    test::digita(form, {{"edpoder", "02"},
+                        {"edorgao", "02"},
+                        {"edunidade", "01"},
+                        {"edtfuncao", "04"},
+                        {"edtsubfuncao", "122"},
+                        {"edtprograma", "0002"},
+                        {"edtprojativ", "2003"},
+                        {"edtacao", "0001"},
+                        {"edtcategoria", "3"},
+                        {"edtgrupo", "3"},
+                        {"edtmodalidade", "90"},
+                        {"edtelemento", "39"},
+                        {"edtdesdobramento", "00"},
+                        {"EDTDOT", "1500,00"},
+                        {"editfongrupo", "01"},
+                        {"editfoncodigo", "0500"},
+                        {"EdFonteSTN", "1500"}});
     form.Component<QLineEdit>("edtInduso")->setFocus(); // leaves the STN source edit
     QApplication::processEvents();
     QApplication::processEvents();

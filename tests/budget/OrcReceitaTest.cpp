@@ -8,6 +8,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "registers/Validacao.h"
+#include "tests/budget/Digitacao.h"
 #include "tests/support/FreshDatabase.h"
 
 #include <QAbstractItemModelTester>
@@ -43,36 +44,36 @@ void preenche(TDataSet& d, const QString& codre, int valor, const QString& fonco
     d.FieldByName("TOTOR").setValue(QVariant::fromValue(Currency(valor)));
 }
 
+// The form shown on screen, as the user sees it.
+struct Janela {
+    TFrmOrcReceita form;
+    explicit Janela(Ambiente& a) : form(nullptr, *a.conn, a.cadcli) {
+        form.resize(1200, 800);
+        form.show();
+        QApplication::processEvents();
+    }
+};
+
+const test::Escolhas kEscolhas = {{"dbentidade", 0}, {"DBESFERA", 0}, {"DbVariacao", 1}};
+
 } // namespace
 
 TEST(OrcReceita, IncludesThroughTheFormControlsAndReadsTheRowBack) {
     Ambiente a;
     ScriptedDialogs dlg;
-    TFrmOrcReceita form(nullptr, *a.conn, a.cadcli);
-    form.resize(1200, 800);
-    form.show();
-    QApplication::processEvents();
+    Janela j(a);
+    TFrmOrcReceita& form = j.form;
     QAbstractItemModelTester tester(form.gridpesquisa->SourceModel(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
     form.Component<QPushButton>("BtnIncluir")->click();
     QApplication::processEvents();
-    for (const auto& [nome, indice] :
-         {std::pair{"dbentidade", 0}, std::pair{"DBESFERA", 0}, std::pair{"DbVariacao", 1}}) {
-        auto* c = form.Component<TComboBox>(nome);
-        c->setCurrentIndex(indice);
-        emit c->activated(indice);
-    }
-    const std::pair<const char*, const char*> digitos[] = {
-        {"DBEditCodre", "1112500100"}, {"DBedttotorc", "2500,00"}, {"Edinduso", "1"},
-        {"dbfongrupo", "01"},          {"dbfoncodigo", "0500"},    {"EdFonteSTN", "1500"},
-    };
-    for (const auto& [nome, texto] : digitos) {
-        auto* e = form.Component<QLineEdit>(nome);
-        e->setFocus();
-        QApplication::processEvents();
-        e->selectAll();
-        QTest::keyClicks(e, QString::fromLatin1(texto));
-    }
+    test::escolhe(form, kEscolhas);
+    test::digita(form, {{"DBEditCodre", "1112500100"},
+                        {"DBedttotorc", "2500,00"},
+                        {"Edinduso", "1"},
+                        {"dbfongrupo", "01"},
+                        {"dbfoncodigo", "0500"},
+                        {"EdFonteSTN", "1500"}});
     form.Component<QLineEdit>("EdLegislacao")->setFocus();
     QApplication::processEvents();
     QApplication::processEvents();
@@ -103,34 +104,23 @@ TEST(OrcReceita, IncludesThroughTheFormControlsAndReadsTheRowBack) {
 TEST(OrcReceita, TypingNotYetWrittenSurvivesOtherControlsWriting) {
     Ambiente a;
     ScriptedDialogs dlg;
-    TFrmOrcReceita form(nullptr, *a.conn, a.cadcli);
-    form.resize(1200, 800);
-    form.show();
-    QApplication::processEvents();
+    Janela j(a);
+    TFrmOrcReceita& form = j.form;
     form.Component<QPushButton>("BtnIncluir")->click();
     QApplication::processEvents();
-    const std::pair<const char*, const char*> digitos[] = {
-        {"DBEditCodre", "1112500100"}, {"Edinduso", "1"},      {"dbfongrupo", "01"},
-        {"dbfoncodigo", "0500"},       {"EdFonteSTN", "1500"}, {"DBedttotorc", "2500,00"},
-    };
-    for (const auto& [nome, texto] : digitos) {
-        auto* e = form.Component<QLineEdit>(nome);
-        e->setFocus();
-        QApplication::processEvents();
-        e->selectAll();
-        QTest::keyClicks(e, QString::fromLatin1(texto));
-    }
+    test::digita(form, {{"DBEditCodre", "1112500100"},
+                        {"Edinduso", "1"},
+                        {"dbfongrupo", "01"},
+                        {"dbfoncodigo", "0500"},
+                        {"EdFonteSTN", "1500"},
+                        {"DBedttotorc", "2500,00"}});
     // the value edit keeps the focus: its text is not in the record yet
     auto* valor = form.Component<QLineEdit>("DBedttotorc");
     ASSERT_TRUE(form.dmOrcReceita->cdsrecorc->FieldByName("TOTOR").IsNull());
-    for (const auto& [nome, indice] :
-         {std::pair{"dbentidade", 0}, std::pair{"DBESFERA", 0}, std::pair{"DbVariacao", 1}}) {
-        auto* c = form.Component<TComboBox>(nome);
-        c->setCurrentIndex(indice);
-        emit c->activated(indice);
+    test::escolhe(form, kEscolhas, [&](const char* nome) {
         QApplication::processEvents();
         EXPECT_EQ(valor->text(), "2500,00") << nome;
-    }
+    });
     form.Component<QPushButton>("BtnOk")->click();
     QApplication::processEvents();
     EXPECT_TRUE(dlg.texts().isEmpty()) << dlg.texts().join(" | ").toStdString();
