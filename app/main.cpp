@@ -2,12 +2,24 @@
 // plays it for the demo profile).
 #include "budget/FrmOrcDespesa.h"
 #include "budget/FrmOrcReceita.h"
+#include "common/Criptografa.h"
 #include "core/Programa.h"
 #include "rules/EtapaFontes.h"
 #include "rules/PCASPDataZALP.h"
 #include "shell/Instalacao.h"
 
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
 int main(int argc, char** argv) {
+    // The demo profile gets its own scrambler key beside its ZALP.INI; a real installation
+    // brings the key file its stations share.
+    zalp::core::DefinePreparaPerfilDemo([](const QString& pasta) {
+        const QString chave = QDir(pasta).filePath(QStringLiteral("zalp.chave"));
+        if (!QFileInfo::exists(chave) && !zalp::TEvCriptografa::CriaArquivoChave(chave))
+            qWarning().noquote() << "Não foi possível criar o arquivo de chave" << chave;
+    });
     zalp::rules::RegistraInicioPCASP();
     zalp::rules::RegistraVerificacoesCadastro();
     zalp::budget::RegistraFormOrcDespesa();

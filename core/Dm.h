@@ -95,6 +95,14 @@ public:
     QString Retorna_Entidade(const QString& campo, const QString& empresa);
     QString Retorna_Cargo(const QString& cargo, const QString& campo, const QString& empresa);
     QString FiltroEmpresasGrupo(const QString& prefixo, const QString& grupo);
+    // The entity codes of TABEMPRESA joined by commas ("1,2,5"); empty without entities.
+    QString EMPRESA_EXERC();
+    // The current revenue codes that a previous exercise's code corresponds to, as a LIKE
+    // pattern ("1112.50.0.1%"), from CORRELACAO_RECEITA of the chart-of-accounts base for the
+    // revenue table's state key and the exercise (read once into CdsPcasp): "951%" for a key
+    // beginning 95, the code itself when it has no correlation, empty when the current code
+    // found has "0" in its eighth place.
+    QString Retorna_codre_correlacao(const QString& codreAnterior);
     bool permissaoConsolidado();
     bool DATAVAZIA(const QString& data) const;
 
@@ -157,6 +165,20 @@ private:
 
 // The global instance (null before start-up and after it is freed).
 extern TDM* DM;
+
+// What the core asks of the chart-of-accounts rules object, filled by the rules' start-up
+// step: the state key under which the revenue table is read, and the number of levels of
+// the revenue code (7 to 11). Unfilled, the client's state and 0 (the short layout) stand.
+struct RegrasPlanoContas {
+    std::function<QString()> UFReceita;
+    std::function<int()> NiveisReceita;
+};
+void DefineRegrasPlanoContas(RegrasPlanoContas regras);
+const RegrasPlanoContas& RegrasPlano();
+
+// The revenue code with points after the groups of the revenue layout of that many levels:
+// 9 -> 4.2.1.1.2, 10 -> 4.2.1.1.2.2, 11 -> 4.2.1.1.2.2.2, any other -> 4.2.1.1.
+QString PontuaCodigoReceita(const QString& codigo, int niveis);
 
 // The audit-court predicates of the current client (opening the client row when needed);
 // a true answer records the system's name in SistemaTCE().

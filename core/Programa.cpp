@@ -18,6 +18,22 @@
 #include <QWidget>
 
 namespace zalp::core {
+namespace {
+PreparaPerfilDemoFn& preparaFn() {
+    static PreparaPerfilDemoFn f;
+    return f;
+}
+} // namespace
+
+void DefinePreparaPerfilDemo(PreparaPerfilDemoFn fn) {
+    preparaFn() = std::move(fn);
+}
+
+bool PerfilDemo(const QString& pasta) {
+    const QString ini = QDir(pasta).filePath(QStringLiteral("ZALP.INI"));
+    return QFileInfo::exists(ini) &&
+           TIniFile(ini).ReadString("ZALP", "Demo").trimmed().toUpper() == QLatin1String("S");
+}
 
 bool CriaPerfilDemo(const QString& pasta, int ano) {
     const QString ini = QDir(pasta).filePath(QStringLiteral("ZALP.INI"));
@@ -66,6 +82,8 @@ int ExecutaPrograma(int argc, char** argv) {
     if (!args.perfil.isEmpty()) {
         DefinePastaPerfil(args.perfil);
         CriaPerfilDemo(args.perfil);
+        if (preparaFn() && PerfilDemo(args.perfil))
+            preparaFn()(args.perfil);
     }
     InstalaInterceptores();
     InstalaComportamentoFormularios();

@@ -202,6 +202,38 @@ bool TPCASP::UsaClassificacao2018() const {
     return !(estado_ == QLatin1String("TO") && e == 2018);
 }
 
+int TPCASP::NiveisReceita() const {
+    const QString& uf = estado_;
+    auto em = [&uf](std::initializer_list<const char*> ufs) {
+        for (const char* u : ufs)
+            if (uf == QLatin1String(u))
+                return true;
+        return false;
+    };
+    const int e = exercicioInt();
+    if (UsaClassificacao2018()) {
+        if (em({"RS", "MT", "TO", "RO", "PR", "AL"}))
+            return 11;
+        if (uf == QLatin1String("BA") || (uf == QLatin1String("MS") && e >= 2021))
+            return 10;
+        const bool chave9 = ufReceita_ == QLatin1String("SP") ||
+                            ufReceita_ == QLatin1String("RJ") ||
+                            ufReceita_ == QLatin1String("ES") || ufReceita_ == QLatin1String("MA");
+        if (em({"AC", "CE", "PA", "RN"}) || (chave9 && e >= 2019))
+            return 9;
+        return 8;
+    }
+    if (em({"TO", "AL"}))
+        return 11;
+    if (em({"RO", "RS"}))
+        return 10;
+    if (uf == QLatin1String("PR"))
+        return 9;
+    if (em({"MT", "PA", "AC"}))
+        return 8;
+    return 7;
+}
+
 void TPCASP::Assign(IPCASP& pObj) const {
     if (!pObj)
         pObj = std::make_shared<TPCASP>();

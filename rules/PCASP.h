@@ -119,6 +119,8 @@ public:
     QString GetUF_DESPESA() const { return ufDespesa_; }
     QString GetUF_PLANO() const { return ufPlano_; }
     bool UsaClassificacao2018() const;
+    // The number of levels of the revenue code (7 to 11) for the state and exercise.
+    int NiveisReceita() const;
 
     // Copies this object's settings into pObj (a new bare object when it is empty); the
     // data access is shared, the nature cache starts empty, no query runs.

@@ -63,6 +63,8 @@ void RegistraInicioPCASP() {
             IPCASP principal = TPCASP::Create(est, exercicio, novo(), db);
             IPCASP modulo = TPCASP::Create(est, exercicio, novo(), db);
             dm.PCASP_OBJ = principal;
+            core::DefineRegrasPlanoContas({[principal] { return principal->GetUF_RECEITA(); },
+                                           [principal] { return principal->NiveisReceita(); }});
             dm.PCASP_OBJ_dmPCASP = modulo;
             TdmPCASP::instance().PCASP_OBJ = modulo;
         } catch (const std::exception& e) {

@@ -7,7 +7,8 @@
 -- SET_CONTEXTO(name, value): a value of the session context (USER_SESSION namespace) that the
 -- database's triggers read, e.g. SESSION_LOG = 'N' to stop the audit triggers.
 --
--- ADDLOG(text, action, table, entity): free audit text. The audit table itself belongs to the
+-- ADDLOG(text, action, table, entity): free audit text; the entity is the code of the entity
+-- the text concerns (-1: none), as the callers pass it. The audit table itself belongs to the
 -- audit log's own schema; ADDLOG writes there when that table exists and does nothing
 -- otherwise, so the platform needs no table of its own.
 
@@ -47,12 +48,12 @@ BEGIN
 END^
 
 CREATE OR ALTER PROCEDURE ADDLOG (TEXTOLOG BLOB SUB_TYPE TEXT, ACAO VARCHAR(20),
-                                  TABELA VARCHAR(63), PK_LOG_DB BIGINT)
+                                  TABELA VARCHAR(63), EMPRESA INTEGER)
 AS
 BEGIN
   IF (EXISTS (SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'LOG_DB_ADD')) THEN
-    EXECUTE STATEMENT ('EXECUTE PROCEDURE LOG_DB_ADD(:T, :A, :TB, :PK)')
-      (T := TEXTOLOG, A := ACAO, TB := TABELA, PK := PK_LOG_DB);
+    EXECUTE STATEMENT ('EXECUTE PROCEDURE LOG_DB_ADD(:T, :A, :TB, :E)')
+      (T := TEXTOLOG, A := ACAO, TB := TABELA, E := EMPRESA);
 END^
 
 SET TERM ; ^

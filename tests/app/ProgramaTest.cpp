@@ -46,12 +46,23 @@ TEST(Programa, FirstRunCreatesTheDemoProfileAndDatabaseAndASecondRunReusesThem) 
     QString saida;
     ASSERT_EQ(executa(perfil, &saida), 0) << saida.toStdString();
     EXPECT_TRUE(QFileInfo::exists(perfil + "/ZALP.INI"));
+    // The demo's scrambler key beside it, readable by its owner only, kept on the second run.
+    const QString chave = perfil + "/zalp.chave";
+    ASSERT_TRUE(QFileInfo::exists(chave));
+    EXPECT_EQ(QFileInfo(chave).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    QFile fc(chave);
+    ASSERT_TRUE(fc.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = fc.readAll().trimmed();
+    fc.close();
+    EXPECT_EQ(conteudo.size(), 64);
     const QString banco = perfil + "/ARQ2026/ZALP2026.FDB";
     ASSERT_TRUE(QFileInfo::exists(banco));
     const auto criado = QFileInfo(banco).birthTime();
 
     ASSERT_EQ(executa(perfil, &saida), 0) << saida.toStdString();
     EXPECT_EQ(QFileInfo(banco).birthTime(), criado);
+    ASSERT_TRUE(fc.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fc.readAll().trimmed(), conteudo);
 
     const QString r = isql(banco, "SELECT CLNT1, EST, MEXER FROM CADCLI;\n"
                                   "SELECT NROSCRIPT FROM VERSAO;\n");

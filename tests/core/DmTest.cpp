@@ -303,9 +303,17 @@ TEST_F(PerfilComBanco, LogSwitchedOffForAScopeOnly) {
     }
     EXPECT_EQ(log(), "S");
     EXPECT_THROW(NovoLogDB(nullptr), std::invalid_argument);
+    // ADDLOG hands the audit log's own procedure the text, the action and the entity.
+    c.ExecSQL("CREATE TABLE T_LOG (TEXTO VARCHAR(100), ACAO VARCHAR(20), EMPRESA INTEGER)");
+    c.ExecSQL("CREATE PROCEDURE LOG_DB_ADD (T BLOB SUB_TYPE TEXT, A VARCHAR(20), TB "
+              "VARCHAR(63), E INTEGER) AS BEGIN INSERT INTO T_LOG VALUES (:T, :A, :E); END");
     NovoLogDB(&c)
         ->addTextoLog("   ", TAcaoLogDB::MSG, -1)
-        ->addTextoLog("texto", TAcaoLogDB::MSG, 1);
+        ->addTextoLog(" texto ' ; ", TAcaoLogDB::MSG, 7);
+    EXPECT_EQ(c.ExecSQLScalar("SELECT COUNT(*) FROM T_LOG").toInt(), 1);
+    EXPECT_EQ(
+        c.ExecSQLScalar("SELECT TEXTO || '|' || ACAO || '|' || EMPRESA FROM T_LOG").toString(),
+        "texto ' ;|MSG|7");
     EXPECT_EQ(NomeAcaoLogDB(TAcaoLogDB::MORVEX), "MORVEX");
     EXPECT_EQ(NomeAcaoLogDB(TAcaoLogDB::INCLUIU), "INCLUIU");
 }

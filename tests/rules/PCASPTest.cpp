@@ -67,6 +67,24 @@ TEST(TPCASP, StateKeysFollowTheStateAndExerciseRules) {
     EXPECT_EQ(a->base.first(), "select pcasp from cadcli   WHERE DB = 1 ");
 }
 
+TEST(TPCASP, RevenueLevelsByStateExerciseAndTableKey) {
+    auto a = std::make_shared<Acesso>();
+    a->estados = {{"MA", flags("N", "N", "N")}, {"SP", flags("S", "S", "S")}};
+    struct Caso {
+        const char *uf, *ano;
+        int niveis;
+    } casos[] = {
+        {"RS", "2026", 11}, {"BA", "2026", 10}, {"MS", "2020", 8},  {"MS", "2021", 10},
+        {"CE", "2026", 9},  {"SP", "2018", 8},  {"SP", "2019", 9},  {"MA", "2019", 9},
+        {"GO", "2026", 8},  {"TO", "2018", 11}, {"TO", "2017", 11}, {"RS", "2017", 10},
+        {"PR", "2017", 9},  {"MT", "2017", 8},  {"SP", "2017", 7},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.uf) + c.ano);
+        EXPECT_EQ(TPCASP::Create(c.uf, c.ano, a, 1)->NiveisReceita(), c.niveis);
+    }
+}
+
 TEST(TPCASP, EntityNumberIsRequiredOnlyWithSeveralClients) {
     auto a = std::make_shared<Acesso>();
     EXPECT_NO_THROW(TPCASP::Create("SP", "2026", a, -1));
