@@ -6,6 +6,7 @@
 #include "rules/FontePartRules.h"
 #include "rules/FonteStnRules.h"
 #include "rules/SemeiaFontes.h"
+#include "rules/SemeiaFontesBanco.h"
 
 namespace zalp::rules {
 
@@ -46,81 +47,6 @@ private:
                        {{QStringLiteral("V"), on ? QStringLiteral("S") : QStringLiteral("N")}});
     }
     TFDConnection& c_;
-};
-
-// The seeding's writes: insert-or-update one row at a time within the entity; never deletes.
-class DestinoBanco : public DestinoSemente {
-public:
-    DestinoBanco(TFDConnection& c, int db, int exercicio) : c_(c), db_(db), ano_(exercicio) {}
-    bool ExisteCodigo(const QString& tabela, const QString& codigo) override {
-        static const QStringList permitidas = {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO",
-                                               "VINGRUPO"};
-        if (!permitidas.contains(tabela))
-            return false;
-        const QVariant v =
-            tabela == QLatin1String("FONRO")
-                ? c_.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM FONRO WHERE DB = :DB AND "
-                                                  "FONRO = :C"),
-                                   {{"DB", db_}, {"C", codigo.toLongLong()}})
-                : c_.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DB = :DB AND "
-                                                  "%1 = :C")
-                                       .arg(tabela),
-                                   {{"DB", db_}, {"C", codigo}});
-        return v.toInt() > 0;
-    }
-    void GravaFonInduso(const QString& codigo, const QString& descricao) override {
-        c_.ExecSQL(QStringLiteral("UPDATE OR INSERT INTO FONINDUSO (DB, FONINDUSO, "
-                                  "DESCRICAO) VALUES (:DB, :C, :D) MATCHING (DB, FONINDUSO)"),
-                   {{"DB", db_}, {"C", codigo}, {"D", descricao}});
-    }
-    void GravaFonGrupo(const QString& codigo, const QString& tipo,
-                       const QString& descricao) override {
-        c_.ExecSQL(QStringLiteral("UPDATE OR INSERT INTO FONGRUPO (DB, FONGRUPO, "
-                                  "FONGRUPODESC, FONTIPO) VALUES (:DB, :C, :D, :T) MATCHING "
-                                  "(DB, FONGRUPO)"),
-                   {{"DB", db_},
-                    {"C", codigo},
-                    {"D", descricao},
-                    {"T", tipo.trimmed().isEmpty() ? QVariant() : QVariant(tipo)}});
-    }
-    void GravaFonCodigo(const QString& codigo, const QString& tipo, const QString& descricao,
-                        const QString& vinculado) override {
-        c_.ExecSQL(QStringLiteral("UPDATE OR INSERT INTO FONCODIGO (DB, FONCODIGO, "
-                                  "TIPO, FONCODIGODESC, VINCULADO) VALUES (:DB, :C, :T, :D, "
-                                  ":V) MATCHING (DB, FONCODIGO)"),
-                   {{"DB", db_}, {"C", codigo}, {"T", tipo}, {"D", descricao}, {"V", vinculado}});
-    }
-    void GravaFonRo(const QString& codigo, const QString& descricao) override {
-        const int numero = StrToInt(codigo); // a code above 32 bits is refused here
-        c_.ExecSQL(QStringLiteral("UPDATE OR INSERT INTO FONRO (DB, FONRO, DESCRICAO) "
-                                  "VALUES (:DB, :C, :D) MATCHING (DB, FONRO)"),
-                   {{"DB", db_}, {"C", numero}, {"D", descricao}});
-    }
-    void GravaVinculo(const QString& grupo, const QString& nomeGrupo, const QString& nomeCodigo,
-                      const QString& codigo, const QString& detalhamento) override {
-        const QString g = QString::number(StrToInt(grupo.trimmed())).rightJustified(3, u'0');
-        c_.ExecSQL(QStringLiteral("UPDATE OR INSERT INTO VINGRUPO (DB, VINGRUPO, "
-                                  "VINGRUPONOME) VALUES (:DB, :G, :N) MATCHING (DB, "
-                                  "VINGRUPO)"),
-                   {{"DB", db_}, {"G", g}, {"N", nomeGrupo}});
-        const QString base = codigo.trimmed().isEmpty() ? QStringLiteral("000") : codigo.trimmed();
-        const QString cod =
-            QString::number(StrToInt(base)).rightJustified(ano_ >= 2027 ? 4 : 3, u'0');
-        const QString nome = nomeCodigo.trimmed().isEmpty() ? nomeGrupo : nomeCodigo;
-        c_.ExecSQL(QStringLiteral("UPDATE OR INSERT INTO VINCODIGO (DB, VINGRUPO, "
-                                  "VINCODIGO, VINCODIGONOME, DETALHAMENTO, PADRAO) VALUES ("
-                                  ":DB, :G, :C, :N, :D, 'S') MATCHING (DB, VINGRUPO, VINCODIGO)"),
-                   {{"DB", db_},
-                    {"G", g},
-                    {"C", cod},
-                    {"N", nome},
-                    {"D", detalhamento.trimmed().isEmpty() ? nome : detalhamento}});
-    }
-
-private:
-    TFDConnection& c_;
-    int db_;
-    int ano_;
 };
 
 } // namespace
@@ -258,7 +184,12 @@ void TVerificacoesCadastro::ATUALIZA_FONTES() {
         Conexao->Open();
     LogDesligado log(*Conexao);
     DestinoBanco destino(*Conexao, DBEntidade, Exercicio(Mexer));
-    SemeiaFontes(Contexto(), CatalogoPadrao(), destino, VErros);
+    try {
+        SemeiaFontes(Contexto(), CatalogoPadrao(), destino, VErros);
+    } catch (const std::exception& e) {
+        VErros = QString::fromUtf8(e.what());
+        throw; // the start-up step shows it; the log and the connections are restored first
+    }
 }
 
 } // namespace zalp::rules
