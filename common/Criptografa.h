@@ -9,7 +9,8 @@
 // The key is never built into the program: it comes from a key file outside the database
 // (DefineArquivoChave, else the ZALP_CHAVE_ARQUIVO environment variable, else "zalp.chave"
 // in the configuration folder beside ZALP.INI) or is set on `Key`. Every station that shares
-// a database must read the same key file; the program never makes one by itself.
+// a database must read the same key file; the program makes one by itself only for the
+// demo profile.
 
 #include "common/Erros.h"
 

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -186,6 +187,8 @@ ButtonLock::ButtonLock(std::vector<QAbstractButton*> buttons, int seconds, QObje
         caption_ = buttons_.front()->text();
     if (remaining_ <= 0)
         return;
+    if (parent)
+        parent->installEventFilter(this);
     timer_ = new QTimer(this);
     QObject::connect(timer_, &QTimer::timeout, this, [this] { Tick(); });
     timer_->start(1000);
@@ -199,6 +202,14 @@ void ButtonLock::Tick() {
     show();
     if (remaining_ <= 0 && timer_)
         timer_->stop();
+}
+
+bool ButtonLock::eventFilter(QObject* watched, QEvent* event) {
+    if (remaining_ > 0 && watched == parent() && event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ButtonLock::show() {

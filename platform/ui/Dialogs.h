@@ -117,12 +117,15 @@ DialogService* InstallDialogService(DialogService* service);
 
 // Keeps the buttons disabled for `seconds`, the first one's caption followed by " (n)" with
 // the seconds left; when the time runs out the caption is restored and the buttons enabled.
-// Its own one-second timer calls Tick.
+// Its own one-second timer calls Tick. Meanwhile the parent window does not close either.
 class ButtonLock : public QObject {
 public:
     ButtonLock(std::vector<QAbstractButton*> buttons, int seconds, QObject* parent);
     void Tick();
     int Remaining() const { return remaining_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void show();

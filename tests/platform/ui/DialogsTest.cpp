@@ -134,6 +134,8 @@ TEST(Dialogs, ButtonLockCountsDownOnTheFirstButtonThenEnablesAll) {
     EXPECT_FALSE(nao->isEnabled());
     EXPECT_EQ(sim->text(), QStringLiteral("Sim (2)"));
     EXPECT_EQ(nao->text(), QStringLiteral("Não"));
+    box.show();
+    EXPECT_FALSE(box.close()); // the window stays until the time runs out
     lock->Tick();
     EXPECT_EQ(sim->text(), QStringLiteral("Sim (1)"));
     EXPECT_FALSE(sim->isEnabled());
@@ -144,6 +146,7 @@ TEST(Dialogs, ButtonLockCountsDownOnTheFirstButtonThenEnablesAll) {
     EXPECT_TRUE(nao->isEnabled());
     lock->Tick(); // past the end: nothing changes
     EXPECT_EQ(sim->text(), QStringLiteral("Sim"));
+    EXPECT_TRUE(box.close());
 }
 
 } // namespace
