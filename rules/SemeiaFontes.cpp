@@ -22,14 +22,16 @@ QList<BlocoSemente> LeCatalogo(const QString& texto) {
             b.de = campos.value(2).toInt();
             b.ate = campos.value(3).toInt();
             b.tabela = campos.value(4).trimmed().toUpper();
-            const QString sonda = campos.value(5).trimmed();
-            const int igual = int(sonda.indexOf(QLatin1Char('=')));
-            if (igual > 0) {
-                const QString alvo = sonda.left(igual).toUpper();
+            b.sonda = campos.value(5).trimmed();
+            for (const QString& marca : b.sonda.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+                const int igual = int(marca.indexOf(QLatin1Char('=')));
+                if (igual <= 0)
+                    continue;
+                const QString alvo = marca.left(igual).trimmed().toUpper();
                 const int ponto = int(alvo.indexOf(QLatin1Char('.')));
-                b.sondaTabela = ponto > 0 ? alvo.left(ponto) : alvo;
-                b.sondaColuna = ponto > 0 ? alvo.mid(ponto + 1) : QString();
-                b.sondaCodigo = sonda.mid(igual + 1);
+                b.marcas << SondaSemente{ponto > 0 ? alvo.left(ponto) : alvo,
+                                         ponto > 0 ? alvo.mid(ponto + 1) : QString(),
+                                         marca.mid(igual + 1).trimmed()};
             }
             out << b;
         } else if (!out.isEmpty()) {
@@ -157,15 +159,15 @@ int SemeiaFontes(const RuleContext& ctx, const QList<BlocoSemente>& catalogo,
         for (const BlocoSemente& b : catalogo) {
             if (b.uf != ctx.uf || ano < b.de || ano > b.ate)
                 continue;
-            if (!b.sondaTabela.isEmpty()) {
-                const QString chave = b.sondaTabela + QLatin1Char('.') + b.sondaColuna +
-                                      QLatin1Char('=') + b.sondaCodigo;
-                auto it = sondas.find(chave);
-                if (it == sondas.end())
-                    it = sondas
-                             .emplace(chave, !destino.ExisteCodigo(b.sondaTabela, b.sondaColuna,
-                                                                   b.sondaCodigo))
-                             .first;
+            if (!b.marcas.isEmpty()) {
+                auto it = sondas.find(b.sonda);
+                if (it == sondas.end()) {
+                    bool falta = false;
+                    for (const SondaSemente& m : b.marcas)
+                        if (!falta && !destino.ExisteCodigo(m.tabela, m.coluna, m.codigo))
+                            falta = true;
+                    it = sondas.emplace(b.sonda, falta).first;
+                }
                 if (!it->second)
                     continue;
             }

@@ -16,19 +16,25 @@
 
 namespace zalp::rules {
 
+struct SondaSemente {
+    QString tabela;
+    QString coluna; // empty: the table's code column
+    QString codigo; // empty: the marker is any row of the entity in the table
+};
+
 struct BlocoSemente {
     QString uf;
     int de = 0;
     int ate = 9999;
-    QString tabela;      // FONINDUSO, FONGRUPO, FONCODIGO, FONRO, VINCULO, VINCODIGONOME, PASSOS
-    QString sondaTabela; // empty: the block runs at every start
-    QString sondaColuna; // empty: the table's code column
-    QString sondaCodigo; // empty: the block runs while the entity has no row in the table
+    QString tabela; // FONINDUSO, FONGRUPO, FONCODIGO, FONRO, VINCULO, VINCODIGONOME, PASSOS
+    QString sonda;  // the probe as written; empty: the block runs at every start
+    QList<SondaSemente> marcas; // the block runs when any of these markers is missing
     QList<QStringList> linhas;
 };
 
 // Parses a catalogue text ("BLOCO;uf;de;ate;tabela;sonda" headers, then rows; "#" comments).
-// The probe is "TABELA=codigo", "TABELA.COLUNA=valor" or "TABELA=" (the table is empty).
+// The probe is "TABELA=codigo", "TABELA.COLUNA=valor" or "TABELA=" (the table is empty), or
+// several of these joined by "|" (the block runs when any of the markers is missing).
 QList<BlocoSemente> LeCatalogo(const QString& texto);
 // Every catalogue file of the program's resources, in name order.
 QList<BlocoSemente> CatalogoPadrao();

@@ -12,6 +12,11 @@ namespace zalp::rules {
 
 namespace {
 
+std::function<void(TVerificacoesCadastro&)>& atualizaFonteStn() {
+    static std::function<void(TVerificacoesCadastro&)> f;
+    return f;
+}
+
 QString& cnpjCamara() {
     static QString c;
     return c;
@@ -50,6 +55,10 @@ private:
 };
 
 } // namespace
+
+void TVerificacoesCadastro::DefineAtualizaFonteStn(std::function<void(TVerificacoesCadastro&)> fn) {
+    atualizaFonteStn() = std::move(fn);
+}
 
 void TVerificacoesCadastro::DefineCnpjCamaraIsenta(const QString& cnpj) {
     cnpjCamara() = cnpj;
@@ -182,9 +191,11 @@ void TVerificacoesCadastro::ATUALIZA_FONTES() {
     } fecha{this};
     if (!Conexao->Connected())
         Conexao->Open();
-    LogDesligado log(*Conexao);
-    DestinoBanco destino(*Conexao, DBEntidade, Exercicio(Mexer));
     try {
+        if (atualizaFonteStn())
+            atualizaFonteStn()(*this);
+        LogDesligado log(*Conexao);
+        DestinoBanco destino(*Conexao, DBEntidade, Exercicio(Mexer));
         SemeiaFontes(Contexto(), CatalogoPadrao(), destino, VErros);
     } catch (const std::exception& e) {
         VErros = QString::fromUtf8(e.what());

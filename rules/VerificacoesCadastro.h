@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace zalp {
@@ -42,7 +43,12 @@ public:
     bool Verifica_CamaraTarvelMG() const;
 
     // --- seeding of the funding-source tables (at every start)
+    // Step one, the national source table (FONTE_STN), then the state's tables; a failure that
+    // ends the whole seeding is thrown after the audit log and the connections are restored.
     void ATUALIZA_FONTES();
+    // The national source table's update, run first by ATUALIZA_FONTES on this service; filled
+    // by the owner of that table. While it is absent the step is skipped.
+    static void DefineAtualizaFonteStn(std::function<void(TVerificacoesCadastro&)> fn);
     QString Erros() const { return VErros; }
 
     void FechaConexoes();

@@ -169,3 +169,73 @@ TEST(SemeiaFontesBanco, AFailedConversionIsShownAndTheOtherEntityIsUntouched) {
     EXPECT_EQ(codigos(*c, "FONGRUPO", 1), "X"); // nothing written after the failure
     EXPECT_EQ(codigos(*c, "FONGRUPO", 2), "8");
 }
+
+TEST(SemeiaFontesBanco, ExtraBudgetaryAccountsTakeTheirFirstDetailSourceWithinTheEntity) {
+    test::FreshDatabase db;
+    auto c = db.connect();
+    c->ExecSQL("CREATE TABLE DESCON (DB INTEGER, CONTA INTEGER, FONGRUPO VARCHAR(3), FONRO "
+               "INTEGER)");
+    c->ExecSQL("CREATE TABLE DESCON_DETALHE (PK_DESCON_DETALHE INTEGER, DB INTEGER, CONTA "
+               "INTEGER, FONGRUPO VARCHAR(3), FONRO INTEGER)");
+    c->ExecSQL("INSERT INTO DESCON VALUES (7, 1, '09', 5)"); // group not among its details
+    c->ExecSQL("INSERT INTO DESCON VALUES (7, 2, '02', 5)"); // group among its details
+    c->ExecSQL("INSERT INTO DESCON VALUES (7, 3, '09', 5)"); // no detail rows: kept
+    c->ExecSQL("INSERT INTO DESCON VALUES (8, 1, '09', 5)"); // another entity
+    c->ExecSQL("INSERT INTO DESCON_DETALHE VALUES (2, 7, 1, '02', 5)");
+    c->ExecSQL("INSERT INTO DESCON_DETALHE VALUES (1, 7, 1, '01', 6)");
+    c->ExecSQL("INSERT INTO DESCON_DETALHE VALUES (3, 7, 2, '02', 7)");
+    c->ExecSQL("INSERT INTO DESCON_DETALHE VALUES (4, 8, 1, '03', 8)");
+    DestinoBanco d(*c, 7, 2018);
+    d.CorrigeFontesDescon();
+    const auto conta = [&](int db, int n) {
+        return c
+            ->ExecSQLScalar("SELECT FONGRUPO || '/' || FONRO FROM DESCON WHERE DB = :DB AND "
+                            "CONTA = :C",
+                            {{"DB", db}, {"C", n}})
+            .toString();
+    };
+    EXPECT_EQ(conta(7, 1), "01/5"); // FONRO 5 is among its details
+    EXPECT_EQ(conta(7, 2), "02/7");
+    EXPECT_EQ(conta(7, 3), "09/5");
+    EXPECT_EQ(conta(8, 1), "09/5");
+}
+
+TEST(SemeiaFontesBanco, ApplicationCodeIsWrittenWhenItsGroupIsRefusedAndRenamesKeepTheEntity) {
+    test::FreshDatabase db;
+    auto c = db.connect();
+    DestinoBanco d(*c, 7, 2026);
+    EXPECT_ANY_THROW(d.GravaVinculo("5", QString(101, u'G'), "Nome", {}, {}));
+    EXPECT_EQ(codigos(*c, "VINGRUPO", 7), "");
+    EXPECT_EQ(c->ExecSQLScalar("SELECT VINCODIGONOME || '|' || DETALHAMENTO || '|' || PADRAO FROM "
+                               "VINCODIGO WHERE DB = 7 AND VINGRUPO = '005' AND VINCODIGO = '000'")
+                  .toString(),
+              "Nome|Nome|S");
+    DestinoBanco(*c, 8, 2027).GravaVinculo("5", "Grupo", {}, {}, {});
+    EXPECT_EQ(codigos(*c, "VINCODIGO", 8), "0000"); // four digits from 2027
+    d.GravaVinCodigoNome("005", "000", "Renomeado");
+    d.GravaVinCodigoNome("116", "040", "Novo");
+    EXPECT_EQ(c->ExecSQLScalar("SELECT LIST(VINCODIGONOME, ',') FROM (SELECT VINCODIGONOME FROM "
+                               "VINCODIGO WHERE DB = 7 ORDER BY VINGRUPO)")
+                  .toString(),
+              "Renomeado,Novo");
+    EXPECT_EQ(c->ExecSQLScalar("SELECT VINCODIGONOME FROM VINCODIGO WHERE DB = 8").toString(),
+              "Grupo");
+}
+
+TEST(SemeiaFontesBanco, NationalTableStepRunsFirstAndItsFailureIsReported) {
+    test::FreshDatabase db;
+    {
+        auto c = db.connect();
+        c->ExecSQL("UPDATE CADCLI SET EST = 'MT', MEXER = '2018'");
+        c->ExecSQL("DELETE FROM FONRO WHERE DB = 1");
+    }
+    TVerificacoesCadastro v(nullptr, "1", db.path(), {}, false, -1);
+    TVerificacoesCadastro::DefineAtualizaFonteStn(
+        [](TVerificacoesCadastro&) { throw std::runtime_error("tabela indisponível"); });
+    EXPECT_THROW(v.ATUALIZA_FONTES(), std::runtime_error);
+    TVerificacoesCadastro::DefineAtualizaFonteStn({});
+    EXPECT_EQ(v.Erros(), "tabela indisponível");
+    EXPECT_FALSE(v.Conexao->Connected());
+    auto c = db.connect();
+    EXPECT_EQ(codigos(*c, "FONRO", 1), ""); // the state's section did not run
+}

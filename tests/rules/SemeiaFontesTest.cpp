@@ -120,9 +120,10 @@ const char* kConversao = "BLOCO;PI;2014;2014;PASSOS;VINCODIGO.PADRAO=S\n"
 TEST(SemeiaFontes, StepsRunInOrderUnderOneProbeAnswerAndAFailedStepEndsTheSection) {
     const QList<BlocoSemente> cat = LeCatalogo(kConversao);
     ASSERT_EQ(cat.size(), 4);
-    EXPECT_EQ(cat[0].sondaTabela, "VINCODIGO");
-    EXPECT_EQ(cat[0].sondaColuna, "PADRAO");
-    EXPECT_EQ(cat[0].sondaCodigo, "S");
+    ASSERT_EQ(cat[0].marcas.size(), 1);
+    EXPECT_EQ(cat[0].marcas[0].tabela, "VINCODIGO");
+    EXPECT_EQ(cat[0].marcas[0].coluna, "PADRAO");
+    EXPECT_EQ(cat[0].marcas[0].codigo, "S");
     {
         Memoria m;
         QString erros;
@@ -180,4 +181,15 @@ TEST(SemeiaFontes, SectionMessagesByStateAndExercise) {
     };
     for (const Caso& c : casos)
         EXPECT_EQ(TextoFalhaSecao(c.uf, c.ano), QString::fromUtf8(c.inicio)) << c.uf << c.ano;
+}
+
+TEST(SemeiaFontes, ABlockWithSeveralMarkersRunsWhileAnyIsMissing) {
+    const QList<BlocoSemente> cat = LeCatalogo(
+        "BLOCO;TO;2025;9999;FONGRUPO;FONGRUPO=546|FONGRUPO=804\n546;;ETI\n804;;Outros\n");
+    Memoria m;
+    m.linhas["FONGRUPO|546"] = "antiga";
+    QString erros;
+    EXPECT_EQ(SemeiaFontes(ctx("TO", "2025"), cat, m, erros), 2);
+    EXPECT_EQ(m.linhas["FONGRUPO|546"], "ETI");
+    EXPECT_EQ(SemeiaFontes(ctx("TO", "2025"), cat, m, erros), 0); // both present now
 }
