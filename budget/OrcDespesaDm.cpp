@@ -47,52 +47,6 @@ QString MascaraFonteSTN(int y) {
 
 namespace {
 
-// The stored columns the record writes (the composed codes and FK_ columns are the
-// database's).
-const QStringList kColunasGravadas = {"DB",
-                                      "FICHA",
-                                      "EMPRESA",
-                                      "ESFERA",
-                                      "PODER",
-                                      "ORGAO",
-                                      "UNIDADE",
-                                      "FUNCAO",
-                                      "SUBFUNCAO",
-                                      "PROGRAMA",
-                                      "PROJATIV",
-                                      "ACAO",
-                                      "CATEGORIA",
-                                      "GRUPO",
-                                      "MODALIDADE",
-                                      "ELEMENTO",
-                                      "DESDOBRO",
-                                      "DOTAC",
-                                      "TIPO",
-                                      "TIPO_ZALP",
-                                      "TIPO_MSC",
-                                      "INCI",
-                                      "VINGRUPO",
-                                      "VINCODIGO",
-                                      "VINTIPO",
-                                      "FONINDUSO",
-                                      "FONGRUPO",
-                                      "FONCODIGO",
-                                      "FONRO",
-                                      "FONTE_STN",
-                                      "COMPFR_STN",
-                                      "CATEC_STN",
-                                      "ANO_SUPERAVIT",
-                                      "BLOCO_FNAS",
-                                      "FUNDO",
-                                      "OCA_GRUPO",
-                                      "OCA_AREA",
-                                      "OCA_SUBAREA",
-                                      "COMP_EP",
-                                      "FK_EP_EMENDA",
-                                      "CLASSIF_FISCAL",
-                                      "COD_RELACIONAMENTO_TCE",
-                                      "FICHA_IMPORTADA"};
-
 QString texto(const TDataSet& ds, const QString& nome) {
     TField* f = ds.FindField(nome);
     return f && !f->IsNull() ? f->AsString() : QString();

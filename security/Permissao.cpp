@@ -222,8 +222,10 @@ bool TPermissaoUser::PermissaoUnidadeOrc(const QString& alias, QString& filtro, 
         QStringLiteral(" SELECT     (SELECT COUNT(*) FROM TABUNIDADE) AS TOT,    (SELECT COUNT(*) "
                        "FROM PERMISSAO WHERE FK_SENHA = ") +
         chave + QStringLiteral(" AND MODULO = 'CONTAS_UNI') AS TOT_PER, ") +
-        QStringLiteral("   (SELECT LIST(''''||OPCAO||'''', ', ') AS UND FROM PERMISSAO p WHERE "
-                       "p.FK_SENHA = ") +
+        // Each option goes into the list as a quoted literal with its own quotes doubled, so
+        // the filter stays one well-formed IN list whatever the option text holds.
+        QStringLiteral("   (SELECT LIST('''' || REPLACE(OPCAO, '''', '''''') || '''', ', ') AS "
+                       "UND FROM PERMISSAO p WHERE p.FK_SENHA = ") +
         chave + QStringLiteral(" AND MODULO = 'CONTAS_UNI') AS UND ") +
         QStringLiteral(" FROM CADCLI "));
     if (l.isEmpty())

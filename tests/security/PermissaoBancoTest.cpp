@@ -49,3 +49,32 @@ TEST(PermissaoBanco, DemoUsersOnTheYearDatabase) {
         .Execute();
     EXPECT_EQ(banco.Abre(lista).size(), 2);
 }
+
+// The unit filter of the accounting rights quotes every option it lists: an option holding a
+// quote keeps the filter a valid statement piece and matches only itself.
+TEST(PermissaoBanco, UnitFilterQuotesEachOption) {
+    zalp::test::FreshDatabase db;
+    auto conn = db.connect();
+    BancoConexao banco(conn.get());
+    const auto unidades = banco.Abre("SELECT CODLO FROM TABUNIDADE ORDER BY CODLO");
+    ASSERT_GE(unidades.size(), 3);
+    const QString codlo = unidades.first().value("CODLO").toString();
+    int pk = 100;
+    for (const QString& opcao : {codlo, QStringLiteral("01'); DELETE FROM TABUNIDADE; --")})
+        banco.Executa("INSERT INTO PERMISSAO (PK_PERMISSAO, FK_SENHA, MODULO, OPCAO, DB) "
+                      "VALUES (:PK, 2, 'CONTAS_UNI', :OPCAO, 1)",
+                      {{"PK", pk++}, {"OPCAO", opcao}});
+    Sessao s;
+    s.login = "ANA";
+    s.codigo = "2";
+    s.pkSenha = "2";
+    s.db = 1;
+    s.banco = &banco;
+    DefineSessao(s);
+    QString filtro;
+    ASSERT_TRUE(TPermissaoUser::PermissaoUnidadeOrc("T.CODLO", filtro, false));
+    const auto l = banco.Abre("SELECT T.CODLO FROM TABUNIDADE T WHERE " + filtro);
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l.first().value("CODLO").toString(), codlo);
+    EXPECT_EQ(banco.Abre("SELECT CODLO FROM TABUNIDADE").size(), unidades.size());
+}
