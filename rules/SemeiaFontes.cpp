@@ -23,7 +23,12 @@ QList<BlocoSemente> LeCatalogo(const QString& texto) {
             b.ate = campos.value(3).toInt();
             b.tabela = campos.value(4).trimmed().toUpper();
             b.sonda = campos.value(5).trimmed();
-            for (const QString& marca : b.sonda.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+            QString marcas = b.sonda;
+            if (marcas.startsWith(QLatin1Char('+')) || marcas.startsWith(QLatin1Char('-'))) {
+                b.modo = marcas.at(0);
+                marcas.remove(0, 1);
+            }
+            for (const QString& marca : marcas.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
                 const int igual = int(marca.indexOf(QLatin1Char('=')));
                 if (igual <= 0)
                     continue;
@@ -154,7 +159,7 @@ int SemeiaFontes(const RuleContext& ctx, const QList<BlocoSemente>& catalogo,
                  DestinoSemente& destino, QString& erros) {
     const int ano = Exercicio(ctx.mexer);
     int gravadas = 0;
-    std::map<QString, bool> sondas; // probe -> the block's rows are missing
+    std::map<QString, bool> sondas; // probe -> the blocks under it run
     try {
         for (const BlocoSemente& b : catalogo) {
             if (b.uf != ctx.uf || ano < b.de || ano > b.ate)
@@ -162,11 +167,14 @@ int SemeiaFontes(const RuleContext& ctx, const QList<BlocoSemente>& catalogo,
             if (!b.marcas.isEmpty()) {
                 auto it = sondas.find(b.sonda);
                 if (it == sondas.end()) {
-                    bool falta = false;
+                    int presentes = 0;
                     for (const SondaSemente& m : b.marcas)
-                        if (!falta && !destino.ExisteCodigo(m.tabela, m.coluna, m.codigo))
-                            falta = true;
-                    it = sondas.emplace(b.sonda, falta).first;
+                        if (destino.ExisteCodigo(m.tabela, m.coluna, m.codigo))
+                            ++presentes;
+                    const bool roda = b.modo == QLatin1Char('+')   ? presentes > 0
+                                      : b.modo == QLatin1Char('-') ? presentes == 0
+                                                                   : presentes < b.marcas.size();
+                    it = sondas.emplace(b.sonda, roda).first;
                 }
                 if (!it->second)
                     continue;

@@ -29,12 +29,16 @@ struct BlocoSemente {
     QString tabela; // FONINDUSO, FONGRUPO, FONCODIGO, FONRO, VINCULO, VINCODIGONOME, PASSOS
     QString sonda;  // the probe as written; empty: the block runs at every start
     QList<SondaSemente> marcas; // the block runs when any of these markers is missing
+    // "+" before the probe: the block runs when any marker is present instead; "-": when
+    // every marker is missing.
+    QChar modo;
     QList<QStringList> linhas;
 };
 
 // Parses a catalogue text ("BLOCO;uf;de;ate;tabela;sonda" headers, then rows; "#" comments).
 // The probe is "TABELA=codigo", "TABELA.COLUNA=valor" or "TABELA=" (the table is empty), or
-// several of these joined by "|" (the block runs when any of the markers is missing).
+// several of these joined by "|" (the block runs when any of the markers is missing); a
+// leading "+" makes it run when any marker is present, a leading "-" when none is.
 QList<BlocoSemente> LeCatalogo(const QString& texto);
 // Every catalogue file of the program's resources, in name order.
 QList<BlocoSemente> CatalogoPadrao();

@@ -193,3 +193,16 @@ TEST(SemeiaFontes, ABlockWithSeveralMarkersRunsWhileAnyIsMissing) {
     EXPECT_EQ(m.linhas["FONGRUPO|546"], "ETI");
     EXPECT_EQ(SemeiaFontes(ctx("TO", "2025"), cat, m, erros), 0); // both present now
 }
+
+TEST(SemeiaFontes, SaoPauloFundebCodesKeepTheEntityDigits) {
+    const QList<BlocoSemente> cat = CatalogoPadrao();
+    for (const bool quatro : {false, true}) {
+        Memoria m;
+        if (quatro)
+            m.linhas["VINCODIGO|7002"] = "existente";
+        QString erros;
+        SemeiaFontes(ctx("SP", "2025"), cat, m, erros);
+        EXPECT_EQ(m.linhas.count("VINCODIGO|260/7001"), quatro ? 1u : 0u);
+        EXPECT_EQ(m.linhas.count("VINCODIGO|260/701"), quatro ? 0u : 1u);
+    }
+}
