@@ -2,6 +2,7 @@
 // plays it for the demo profile).
 #include "budget/FrmOrcDespesa.h"
 #include "budget/FrmOrcReceita.h"
+#include "budget/FrmReceitaPcasp.h"
 #include "common/Criptografa.h"
 #include "core/Programa.h"
 #include "rules/EtapaFontes.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     zalp::rules::RegistraVerificacoesCadastro();
     zalp::budget::RegistraFormOrcDespesa();
     zalp::budget::RegistraFormOrcReceita();
+    zalp::budget::RegistraFormReceitaPcasp();
     zalp::shell::InstalaJanelaPrincipal();
     return zalp::core::ExecutaPrograma(argc, argv);
 }

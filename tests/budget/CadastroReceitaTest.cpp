@@ -1,14 +1,21 @@
 // The revenue code register's data module on a copy of the demo database (SP, 2026, 2018
 // classification, eight revenue levels, entity 1).
 #include "budget/CadastroReceitaDm.h"
+#include "budget/FrmReceitaPcasp.h"
 #include "core/CadCli.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/FreshDatabase.h"
 
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -399,4 +406,36 @@ TEST(CadastroReceita, AlterationOpensTheFormsLevelBoxes) {
         EXPECT_EQ(a.dm->Tpcodreceita, "O");
         a.dm->CANCELAR();
     }
+}
+
+TEST(CadastroReceita, FormAltersANameThroughItsControls) {
+    Ambiente a;
+    a.insereLinha("1112.50.1.1.03", "TIPO = 'A'");
+    TFrmReceitaPcasp form(nullptr, *a.conn, a.cadcli);
+    form.show();
+    QApplication::processEvents();
+    QAbstractItemModelTester tester(form.GridReceita->SourceModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_FALSE(form.BtnIncluir->isEnabled());
+    ASSERT_TRUE(form.DMCadastro->CdsRectab->Locate("CODRE", "1112.50.1.1.03"));
+    form.BtnAlterar->click();
+    QApplication::processEvents();
+    ASSERT_EQ(form.DMCadastro->CdsRectab->State(), dsEdit)
+        << a.dlg.texts().join(" | ").toStdString();
+    EXPECT_TRUE(form.PNINCLUIR->isVisible());
+    EXPECT_EQ(form.Caixas().mid(0, 8), (QStringList{"1", "1", "1", "2", "50", "1", "1", "03"}));
+    auto* nome = form.findChild<QLineEdit*>("Edtreceita");
+    nome->setFocus();
+    QApplication::processEvents();
+    nome->selectAll();
+    QTest::keyClicks(nome, "IPTU NOVO");
+    form.findChild<QLineEdit*>("EdtNomrec")->setFocus();
+    QApplication::processEvents();
+    form.BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_EQ(a.dlg.texts(), QStringList{"Registro salvo com sucesso!"});
+    EXPECT_EQ(a.linha("1112.50.1.1.03")["NOMRE"].toString(), "IPTU NOVO");
+    EXPECT_FALSE(form.PNINCLUIR->isVisible());
+    const QString dir = qEnvironmentVariable("ZALP_SCREENSHOTS", QDir::currentPath());
+    form.grab().save(dir + "/receitapcasp.png");
 }
