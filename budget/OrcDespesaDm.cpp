@@ -1,5 +1,6 @@
 #include "budget/OrcDespesaDm.h"
 
+#include "budget/CamposRegistro.h"
 #include "common/Documentos.h"
 #include "common/Mensagens.h"
 #include "core/CadCli.h"
@@ -47,26 +48,8 @@ QString MascaraFonteSTN(int y) {
 
 namespace {
 
-QString texto(const TDataSet& ds, const QString& nome) {
-    TField* f = ds.FindField(nome);
-    return f && !f->IsNull() ? f->AsString() : QString();
-}
-
-void define(TDataSet& ds, const QString& nome, const QString& valor) {
-    TField* f = ds.FindField(nome);
-    if (!f)
-        return;
-    if (valor.isEmpty())
-        f->Clear();
-    else
-        f->setAsString(valor);
-}
-
-bool conflitoDeNumero(const DbError& e) {
-    return e.hasGdsCode(DbError::UniqueKeyViolation) || e.hasGdsCode(DbError::NoDuplicates) ||
-           e.hasGdsCode(DbError::LockConflict) || e.hasGdsCode(DbError::Deadlock) ||
-           e.hasGdsCode(DbError::UpdateConflict);
-}
+using campos::define;
+using campos::texto;
 
 } // namespace
 

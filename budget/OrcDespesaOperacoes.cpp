@@ -2,6 +2,7 @@
 // include, alter, save and cancel.
 #include "budget/OrcDespesaDm.h"
 
+#include "budget/CamposRegistro.h"
 #include "common/Documentos.h"
 #include "common/Mensagens.h"
 #include "core/CadCli.h"
@@ -26,20 +27,9 @@ using core::PredicadoEstado;
 
 namespace {
 
-QString texto(const TDataSet& ds, const QString& nome) {
-    TField* f = ds.FindField(nome);
-    return f && !f->IsNull() ? f->AsString() : QString();
-}
-
-void define(TDataSet& ds, const QString& nome, const QString& valor) {
-    TField* f = ds.FindField(nome);
-    if (!f)
-        return;
-    if (valor.isEmpty())
-        f->Clear();
-    else
-        f->setAsString(valor);
-}
+using campos::conflitoDeNumero;
+using campos::define;
+using campos::texto;
 
 const QStringList kColunas = {"DB",
                               "FICHA",
@@ -84,12 +74,6 @@ const QStringList kColunas = {"DB",
                               "CLASSIF_FISCAL",
                               "COD_RELACIONAMENTO_TCE",
                               "FICHA_IMPORTADA"};
-
-bool conflitoDeNumero(const DbError& e) {
-    return e.hasGdsCode(DbError::UniqueKeyViolation) || e.hasGdsCode(DbError::NoDuplicates) ||
-           e.hasGdsCode(DbError::LockConflict) || e.hasGdsCode(DbError::Deadlock) ||
-           e.hasGdsCode(DbError::UpdateConflict);
-}
 
 // The fields the save checks may write back into the record.
 void escreve(TDataSet& ds, const FichaDespesa& antes, const FichaDespesa& f) {

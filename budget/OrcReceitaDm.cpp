@@ -1,5 +1,6 @@
 #include "budget/OrcReceitaDm.h"
 
+#include "budget/CamposRegistro.h"
 #include "common/Documentos.h"
 #include "common/Mensagens.h"
 #include "core/CadCli.h"
@@ -17,20 +18,9 @@ namespace zalp::budget {
 
 namespace {
 
-QString texto(const TDataSet& ds, const QString& nome) {
-    TField* f = ds.FindField(nome);
-    return f && !f->IsNull() ? f->AsString() : QString();
-}
-
-void define(TDataSet& ds, const QString& nome, const QString& valor) {
-    TField* f = ds.FindField(nome);
-    if (!f)
-        return;
-    if (valor.isEmpty())
-        f->Clear();
-    else
-        f->setAsString(valor);
-}
+using campos::conflitoDeNumero;
+using campos::define;
+using campos::texto;
 
 void defineValor(TDataSet& ds, const QString& nome, const std::optional<Currency>& v) {
     if (TField* f = ds.FindField(nome)) {
@@ -70,12 +60,6 @@ const QStringList kColunas = {"DB",
                               "UNIDADEREC",
                               "CODLOREC",
                               "COD_RELACIONAMENTO_TCE"};
-
-bool conflitoDeNumero(const DbError& e) {
-    return e.hasGdsCode(DbError::UniqueKeyViolation) || e.hasGdsCode(DbError::NoDuplicates) ||
-           e.hasGdsCode(DbError::LockConflict) || e.hasGdsCode(DbError::Deadlock) ||
-           e.hasGdsCode(DbError::UpdateConflict);
-}
 
 } // namespace
 
