@@ -1,11 +1,13 @@
 #include "budget/CadastroReceitaDm.h"
 
 #include "budget/CodigoReceita.h"
+#include "budget/ListagemReceita.h"
 #include "common/Documentos.h"
 #include "common/Mensagens.h"
 #include "core/CadCli.h"
 #include "core/Dm.h"
 #include "core/ErroBanco.h"
+#include "core/Impressao.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -89,6 +91,16 @@ TDMCadastro::TDMCadastro(QObject* owner, TFDConnection& conexao, core::TCadCli& 
     };
     Estado = [this](rules::EstadoPCASP e) {
         return rules::AvaliaEstadoPCASP(e, cadcli_.Estado(), cadcli_.Exercicio());
+    };
+    ImprimeListagem = [this](TClientDataSet& dados, const QString& titulo) {
+        CabecalhoListagem c;
+        c.entidade = cadcli_.CLNT1();
+        c.endereco = cadcli_.Valor(QStringLiteral("ENDERE")).toString();
+        c.cnpj = cadcli_.CNPJ();
+        c.exercicio = cadcli_.Exercicio();
+        c.rodape = cadcli_.Valor(QStringLiteral("RODAPE")).toString();
+        ListagemReceita l(dados, c);
+        core::ImprimeRelatorio(*l.relatorio, {}, titulo);
     };
     Log = [](TDataSet& delta, int kind) {
         if (core::DM)

@@ -79,7 +79,8 @@ public:
     // The audit row of each applied row. Default: the main data module's Contas_Log with the
     // signed-in user, when the main data module exists.
     std::function<void(TDataSet& delta, int updateKind)> Log;
-    // The listing of the table (the report layer fills it); absent: nothing is printed.
+    // The listing of the table. Default: the listing of ListagemReceita.h through the shared
+    // print routine (preview).
     std::function<void(TClientDataSet& dados, const QString& titulo)> ImprimeListagem;
 
     bool EstadoMGApos2020() const;

@@ -3,9 +3,12 @@
 #include "budget/CadastroReceitaDm.h"
 #include "budget/FrmReceitaPcasp.h"
 #include "core/CadCli.h"
+#include "core/Impressao.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/FreshDatabase.h"
@@ -438,4 +441,24 @@ TEST(CadastroReceita, FormAltersANameThroughItsControls) {
     EXPECT_FALSE(form.PNINCLUIR->isVisible());
     const QString dir = qEnvironmentVariable("ZALP_SCREENSHOTS", QDir::currentPath());
     form.grab().save(dir + "/receitapcasp.png");
+}
+
+TEST(CadastroReceita, ListingShowsTheEntityAndEveryCode) {
+    Ambiente a;
+    report::TppDocument doc;
+    core::DefineImpressaoRelatorio([&](report::TppReport& r, const report::TppPrintOptions&) {
+        doc = report::Generate(r);
+        return true;
+    });
+    a.dm->IMPRIMIR();
+    core::DefineImpressaoRelatorio({});
+    ASSERT_FALSE(doc.pages.empty());
+    const QStringList t = doc.PageTexts(0);
+    for (const QString& esperado :
+         {QString("LISTAGEM DOS CÓDIGOS DA RECEITA"),
+          QString("PREFEITURA MUNICIPAL DE VILA NOVA DO TIETÊ"), QString("Exercício: 2026"),
+          QString("Codigo Rec"), QString("Discriminacao"), QString("Nível"),
+          QString("1112.50.01.00"), QString("IPTU - PRINCIPAL")})
+        EXPECT_TRUE(t.contains(esperado)) << esperado.toStdString();
+    EXPECT_TRUE(a.dlg.texts().isEmpty());
 }
