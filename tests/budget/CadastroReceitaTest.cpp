@@ -462,3 +462,18 @@ TEST(CadastroReceita, ListingShowsTheEntityAndEveryCode) {
         EXPECT_TRUE(t.contains(esperado)) << esperado.toStdString();
     EXPECT_TRUE(a.dlg.texts().isEmpty());
 }
+
+TEST(CadastroReceita, ACodeTakenByAnotherStationAfterTheCheckIsRefusedByTheDatabase) {
+    Ambiente a;
+    // the other station's row arrives between the look-up and the write
+    a.dm->DspCdsRecTab->BeforeApplyUpdates = [&](TDataSetProvider&, TClientDataSet&) {
+        a.insereLinha("1112.50.1.1.04");
+    };
+    a.inclui();
+    EXPECT_FALSE(a.dm->SALVAR({"1", "1", "1", "2", "50", "1", "1", "04"}, ""));
+    ASSERT_GE(a.dlg.texts().size(), 2);
+    EXPECT_EQ(a.dlg.texts().last(), "Erro ao tentar salvar o registro!");
+    EXPECT_FALSE(a.dlg.texts().contains("Registro salvo com sucesso!"));
+    EXPECT_TRUE(a.auditoria.empty());
+    EXPECT_FALSE(a.conn->InTransaction());
+}
