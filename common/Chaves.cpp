@@ -43,7 +43,9 @@ TFDConnection& ConexaoPrincipal() {
 }
 
 bool IdentificadorValido(const QString& nome) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]{0,62}$"));
+    // Anchored to the whole text: "$" alone would also accept a name that ends in a newline.
+    static const QRegularExpression re(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_$]{0,62}")));
     return re.match(nome).hasMatch();
 }
 

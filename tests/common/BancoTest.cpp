@@ -249,6 +249,9 @@ TEST_F(Banco, ProximoCodigoDaEntidade) {
     EXPECT_EQ(ProximoCodigo(*conn, "EMPRESA", "TABEMPRESA", 902), 41);
     EXPECT_EQ(ProximoCodigo(*conn, "EMPRESA", "TABEMPRESA", 903), 0);
     EXPECT_THROW(ProximoCodigo("EMPRESA", "TABEMPRESA; DROP TABLE LOG"), ERotinaErro);
+    EXPECT_THROW(ProximoCodigo("EMPRESA", "TABEMPRESA\n"), ERotinaErro);
+    EXPECT_FALSE(IdentificadorValido("EMPRESA\n"));
+    EXPECT_TRUE(IdentificadorValido("PK_RB$1"));
 }
 
 TEST_F(Banco, ConsultasDeParametros) {
