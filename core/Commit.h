@@ -3,10 +3,12 @@
 //
 //   if (!TZALPCommit::New()->SalvarQuery({&qrA, &qrB}, true)) ... // silent: false on error
 //
-// One transaction of its own on the first query's connection; every open query of the list
-// with pending changes is applied in it; on success it commits and merges the change logs;
-// on any failure it rolls back, cancels the cached changes of every open query of the list
-// and raises the error again (or answers false when silent).
+// One transaction of its own on the first query's connection (inside a transaction the
+// caller holds, a savepoint of its own); every open query of the list with pending changes is
+// applied in it, every row tried; a query with failed rows raises "name(position) -
+// ApplyUpdates: Erro: " + the first failed row's message. On success it commits and merges
+// the change logs; on any failure it rolls the whole save back, cancels the cached changes of
+// every open query of the list and raises the error again (or answers false when silent).
 
 #include <memory>
 #include <vector>

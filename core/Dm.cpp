@@ -518,10 +518,16 @@ bool ExisteReceitaSemNivel() {
     for (int i = 1; i <= 8; ++i)
         cond += (i > 1 ? QStringLiteral(" OR ") : QString()) +
                 QStringLiteral("COALESCE(CAST(N%1 AS VARCHAR(30)), '') = ''").arg(i);
+    // Only the current entity's revenue codes (every entity of the base has its own).
+    QVariantMap params;
+    QString sql = QStringLiteral("SELECT FIRST 1 1 FROM RECTAB WHERE (") + cond + QLatin1Char(')');
+    const int db = DM->Cadcli().DB();
+    if (db >= 0) {
+        sql += QStringLiteral(" AND DB = :DB");
+        params.insert(QStringLiteral("DB"), db);
+    }
     try {
-        return !DM->Conexao
-                    ->ExecSQLScalar(QStringLiteral("SELECT FIRST 1 1 FROM RECTAB WHERE ") + cond)
-                    .isNull();
+        return !DM->Conexao->ExecSQLScalar(sql, params).isNull();
     } catch (...) {
         return false;
     }

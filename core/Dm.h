@@ -214,7 +214,7 @@ bool ClienteCamara();
 bool EntidadePrefeitura();
 // The audit-court chart account mask of the run (set during DataModuleCreate).
 QString& MascaraPlanoTCE();
-// RECTAB has rows with a level column N1..N8 empty.
+// The current entity's RECTAB has rows with a level column N1..N8 empty.
 bool ExisteReceitaSemNivel();
 
 QString DiretorioTempEntidade();

@@ -2,11 +2,15 @@
 
 #include "common/Mensagens.h"
 #include "common/Texto.h"
+#include "core/Dm.h"
 #include "core/Estados.h"
 #include "core/Regras.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
 #include "security/Banco.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <stdexcept>
 
 namespace zalp::rules {
@@ -84,6 +88,36 @@ security::IBanco& banco() {
     if (!bancoPCASP())
         throw std::runtime_error("Conexão com o banco de dados não disponível.");
     return *bancoPCASP();
+}
+
+// The length of the revenue-code key of the chart base's revenue table, by the number of
+// levels of the revenue code and whether the 2018 classification applies.
+int tamanhoChaveReceita(int niveis, bool classificacao2018) {
+    switch (niveis) {
+    case 11:
+        return classificacao2018 ? 14 : 16;
+    case 10:
+        return classificacao2018 ? 12 : 14;
+    case 9:
+        return classificacao2018 ? 10 : 12;
+    case 8:
+        return classificacao2018 ? 8 : 10;
+    default:
+        return 8;
+    }
+}
+
+QString semPontos(QString codigo) {
+    return codigo.remove(QLatin1Char('.'));
+}
+
+// The filter of a revenue row: the stored filter, else a LIKE on the stored account.
+QString filtroOuConta(const QString& filtro, const QString& conta) {
+    if (!filtro.trimmed().isEmpty())
+        return filtro;
+    if (!conta.trimmed().isEmpty())
+        return QStringLiteral("/*CONTA*/ LIKE '") + conta + QStringLiteral("' ");
+    return {};
 }
 
 } // namespace
@@ -317,6 +351,83 @@ bool TdmPCASP::MORVEX_OK_PCASP(bool msg) {
         }
     }
     return ok;
+}
+
+QString TdmPCASP::RETORNA_FILTRO_PCASP(const QString& Tipo, const QString& tpfiltro,
+                                       const QString& Codigo,
+                                       const QString& _FichaReceitaDedutora) {
+    core::TDM* dm = core::DM;
+    TFDQuery* cds = nullptr;
+    // Whatever happens below, the shared data set is closed and the chart base disconnected.
+    auto fecha = qScopeGuard([&] {
+        if (cds)
+            cds->Close();
+        if (dm && dm->ConexaoPCASP->Connected())
+            dm->ConexaoPCASP->Close();
+    });
+    QString resultado;
+    try {
+        if (!dm)
+            throw std::runtime_error("Módulo de dados principal não criado.");
+        dm->ConexaoPCASP->Close();
+        if (!PCASP_OBJ)
+            throw std::runtime_error("Regras do plano de contas não disponíveis.");
+        const int tamanho =
+            tamanhoChaveReceita(PCASP_OBJ->NiveisReceita(), PCASP_OBJ->UsaClassificacao2018());
+        const ClientePCASP c = ClienteAtualPCASP();
+        TFDConnection& conexao = dm->AbreConexaoPCASP();
+        cds = &dm->Query(QStringLiteral("CdsPcasp"));
+        cds->Close();
+        cds->setConnection(&conexao);
+
+        if (Tipo == QLatin1String("R") && !Codigo.trimmed().isEmpty()) {
+            cds->setSQL(QStringLiteral(
+                "SELECT FILTRO_VARIACAO, CONTA_VARIACAO, FILTRO_COMPETEN, CONTA_COMPETEN "
+                "FROM TABRECEITA WHERE CODRE = :CODRE AND UF = :UF AND ANO = :ANO"));
+            cds->ParamByName(QStringLiteral("CODRE")).setValue(semPontos(Codigo).left(tamanho));
+            cds->ParamByName(QStringLiteral("UF")).setValue(PCASP_OBJ->GetUF_RECEITA());
+            cds->ParamByName(QStringLiteral("ANO")).setValue(c.mexer);
+            cds->Open();
+            auto campo = [&](const char* nome) {
+                return cds->FieldByName(QString::fromLatin1(nome)).AsString();
+            };
+            if (tpfiltro == QLatin1String("V")) {
+                // Deduction records of this revenue post to a fixed account from 2023.
+                if (exercicioOuZero(c.exercicio) >= 2023 &&
+                    Codigo.startsWith(QLatin1String("1321.04")) &&
+                    _FichaReceitaDedutora.startsWith(QLatin1String("9910")))
+                    resultado = QStringLiteral(" /*CONTA*/ LIKE '46511%' ");
+                else if (!cds->IsEmpty())
+                    resultado = filtroOuConta(campo("FILTRO_VARIACAO"), campo("CONTA_VARIACAO"));
+            } else if (tpfiltro == QLatin1String("C") && !cds->IsEmpty()) {
+                resultado = filtroOuConta(campo("FILTRO_COMPETEN"), campo("CONTA_COMPETEN"));
+            }
+        } else if (Tipo == QLatin1String("D") && !Codigo.trimmed().isEmpty()) {
+            const bool codigoInteiro = DMPCASP_EstadoRO_SIGAP() || DMPCASP_EstadoPR_SIMAM() ||
+                                       DMPCASP_EstadoTO_SICAP() || DMPCASP_EstadoMT_APLIC() ||
+                                       DMPCASP_EstadoAL_SIAP() || DMPCASP_EstadoRS_SIAPC();
+            const QString chave = codigoInteiro ? semPontos(Codigo)
+                                                : semPontos(Codigo).left(8) + QStringLiteral("00");
+            cds->setSQL(QStringLiteral(
+                "SELECT EMPENHO_DEBITO, EMPENHO_CREDITO, CONTA_VARIACAO, CONTA_COMPETEN "
+                "FROM TABCATEC WHERE CATEC = :CATEC AND UF = :UF AND ANO = :ANO"));
+            cds->ParamByName(QStringLiteral("CATEC")).setValue(chave);
+            cds->ParamByName(QStringLiteral("UF")).setValue(PCASP_OBJ->GetUF_DESPESA());
+            cds->ParamByName(QStringLiteral("ANO")).setValue(c.mexer);
+            cds->Open();
+            static const QMap<QString, QString> colunas = {
+                {QStringLiteral("ED"), QStringLiteral("EMPENHO_DEBITO")},
+                {QStringLiteral("EC"), QStringLiteral("EMPENHO_CREDITO")},
+                {QStringLiteral("DD"), QStringLiteral("CONTA_VARIACAO")},
+                {QStringLiteral("CD"), QStringLiteral("CONTA_COMPETEN")}};
+            if (colunas.contains(tpfiltro) && !cds->IsEmpty())
+                resultado = cds->FieldByName(colunas.value(tpfiltro)).AsString();
+        }
+    } catch (const std::exception&) {
+        resultado.clear();
+        avisa(QStringLiteral("Não foi possível retornar o filtro do PCASP."), 2);
+    }
+    return resultado;
 }
 
 } // namespace zalp::rules

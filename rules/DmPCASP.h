@@ -120,6 +120,14 @@ public:
     // The year base has at least script 18618 and, with the chart of accounts, the chart
     // base at least version 2623; with msg the user is told what to update.
     bool MORVEX_OK_PCASP(bool msg);
+    // The accounting filter of a revenue (Tipo "R": tpfiltro "V" variation, "C" accrual) or
+    // expense (Tipo "D": "ED", "EC", "DD", "CD") code, read from the audit court's chart base
+    // through DM.ConexaoPCASP: an SQL condition in which "/*CONTA*/" stands for the caller's
+    // account column, or a single account. Empty for a blank code, another kind or no row;
+    // empty with "Não foi possível retornar o filtro do PCASP." when the base cannot be read.
+    // The chart connection is left disconnected.
+    QString RETORNA_FILTRO_PCASP(const QString& Tipo, const QString& tpfiltro,
+                                 const QString& Codigo, const QString& _FichaReceitaDedutora);
 };
 
 } // namespace zalp::rules

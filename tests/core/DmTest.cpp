@@ -277,6 +277,45 @@ TEST_F(PerfilComBanco, SalvarQueryCommitsOrRollsEverythingBack) {
         EXPECT_EQ(conta(dm), antes);
         EXPECT_FALSE(b.UpdatesPending());
     });
+    // Every row of the failing query is tried; the first failed row is told and the rows
+    // written before and after it are undone with the rest.
+    caso([&](TDM& dm, TFDQuery& a, TFDQuery& b, int antes) {
+        insere(a, "M", "P6");
+        insere(b, "M", "P7");
+        insere(b, "M", "P1"); // duplicate key
+        insere(b, "M", "P8");
+        insere(b, "M", "P2"); // a later duplicate
+        try {
+            TZALPCommit::New()->SalvarQuery({&a, &b}, false);
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().startsWith("qrB(1) - ApplyUpdates: Erro: "));
+            EXPECT_TRUE(e.message().contains("'P1'")) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains("'P2'")) << e.message().toStdString();
+        }
+        EXPECT_EQ(conta(dm), antes);
+        EXPECT_FALSE(b.UpdatesPending());
+    });
+    // Inside the caller's transaction a failed save leaves nothing of its own behind, and the
+    // caller's own work stands.
+    caso([&](TDM& dm, TFDQuery& a, TFDQuery& b, int antes) {
+        dm.Conexao->StartTransaction();
+        dm.Conexao->ExecSQL(
+            "INSERT INTO CONFIG_ZALP (MODULO, PARAMETRO, VALOR) VALUES ('M', 'CHAMADOR', 'v')");
+        insere(a, "M", "P9");
+        insere(b, "M", "P10");
+        insere(b, "M", "P1"); // duplicate key
+        EXPECT_FALSE(TZALPCommit::New()->SalvarQuery({&a, &b}, true));
+        ASSERT_TRUE(dm.Conexao->InTransaction());
+        dm.Conexao->Commit();
+        EXPECT_EQ(conta(dm), antes + 1);
+        // A good save inside it is kept by the caller's commit.
+        dm.Conexao->StartTransaction();
+        insere(a, "M", "P11");
+        EXPECT_TRUE(TZALPCommit::New()->SalvarQuery({&a, &b}, false));
+        dm.Conexao->Commit();
+        EXPECT_EQ(conta(dm), antes + 2);
+    });
 }
 
 TEST_F(PerfilComBanco, LogSwitchedOffForAScopeOnly) {
@@ -386,4 +425,23 @@ TEST_F(PerfilComBanco, ConnectionTestsBackupAndEntitySwitch) {
     EXPECT_FALSE(linhas.isEmpty());
     EXPECT_FALSE(linhas.join("\n").contains(s.paramsConfig.User_Name, Qt::CaseInsensitive));
     EXPECT_FALSE(s.execBackup(base_ + "nao/existe/copia.fbk", false));
+}
+
+TEST_F(PerfilComBanco, RevenueCodesWithoutLevelsOfTheCurrentEntityOnly) {
+    TDM dm;
+    dm.DataModuleCreate();
+    TFDConnection& c = *dm.Conexao;
+    const int db = dm.Cadcli().DB();
+    ASSERT_GE(db, 0);
+    EXPECT_TRUE(ExisteReceitaSemNivel()); // the demo codes carry no levels
+    c.ExecSQL("UPDATE RECTAB SET N1 = '1', N2 = '1', N3 = '0', N4 = '0', N5 = '0', N6 = '0', "
+              "N7 = '0', N8 = '0'");
+    EXPECT_FALSE(ExisteReceitaSemNivel());
+    // Another entity's code without levels does not count.
+    const char* insere = "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, NIVEL, TIPO) VALUES "
+                         "(-1, :DB, '9999.99.99.99', 'SEM NIVEIS', 1, 'A')";
+    c.ExecSQL(insere, {{"DB", db + 1}});
+    EXPECT_FALSE(ExisteReceitaSemNivel());
+    c.ExecSQL(insere, {{"DB", db}});
+    EXPECT_TRUE(ExisteReceitaSemNivel());
 }
