@@ -4,9 +4,9 @@
 #include "core/Conexoes.h"
 #include "core/Config.h"
 #include "core/LogDB.h"
-#include "core/ScriptSql.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/ScriptSplitter.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -93,7 +93,7 @@ void TFDScripts::execScripts(const QString& script, int numero, const QString& u
         semLog.emplace(*cnx_);
     else if (!usuario.trimmed().isEmpty())
         NovoLogDB(cnx_.get())->logNomeUsuarioZALP(usuario);
-    const QStringList comandos = DivideScriptSql(script);
+    const QStringList comandos = schema::splitScript(script, /*keepCommit=*/true);
     try {
         if (transacao && !cnx_->InTransaction())
             cnx_->StartTransaction();

@@ -5,17 +5,19 @@
 namespace zalp::schema {
 namespace {
 
-bool isIsqlCommand(const QString& stmt) {
+bool isIsqlCommand(const QString& stmt, bool keepCommit) {
     const QString s = stmt.simplified().toUpper();
-    return s.startsWith(QLatin1String("SET SQL DIALECT")) ||
-           s.startsWith(QLatin1String("SET NAMES")) || s.startsWith(QLatin1String("SET AUTODDL")) ||
-           s.startsWith(QLatin1String("SET ECHO")) || s.startsWith(QLatin1String("SET BAIL")) ||
-           s == QLatin1String("COMMIT") || s == QLatin1String("COMMIT WORK");
+    if (s.startsWith(QLatin1String("SET SQL DIALECT")) ||
+        s.startsWith(QLatin1String("SET NAMES")) || s.startsWith(QLatin1String("SET AUTODDL")) ||
+        s.startsWith(QLatin1String("SET ECHO")) || s.startsWith(QLatin1String("SET AUTOCOMMIT")) ||
+        s.startsWith(QLatin1String("SET BAIL")))
+        return true;
+    return !keepCommit && (s == QLatin1String("COMMIT") || s == QLatin1String("COMMIT WORK"));
 }
 
 } // namespace
 
-QStringList splitScript(const QString& script) {
+QStringList splitScript(const QString& script, bool keepCommit) {
     QStringList out;
     QString term = QStringLiteral(";");
     QString cur;
@@ -23,7 +25,7 @@ QStringList splitScript(const QString& script) {
     int i = 0;
     auto flush = [&] {
         const QString s = cur.trimmed();
-        if (!s.isEmpty() && !isIsqlCommand(s))
+        if (!s.isEmpty() && !isIsqlCommand(s, keepCommit))
             out << s;
         cur.clear();
     };

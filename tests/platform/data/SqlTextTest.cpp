@@ -65,4 +65,15 @@ INSERT INTO A VALUES ('ção');
     EXPECT_TRUE(st[1].startsWith("CREATE PROCEDURE P AS"));
     EXPECT_TRUE(st[1].contains("VALUES ('x;y');\nEND"));
     EXPECT_EQ(st[2], QString::fromUtf8("INSERT INTO A VALUES ('ção')"));
+
+    // A runner that turns COMMIT into a transaction call keeps it in place.
+    const QStringList kept = schema::splitScript(script, /*keepCommit=*/true);
+    ASSERT_EQ(kept.size(), 4);
+    EXPECT_EQ(kept[2], "COMMIT");
+}
+
+TEST(ScriptSplitter, CommentOnlyAndEmptyScriptsGiveNothing) {
+    EXPECT_TRUE(schema::splitScript("").isEmpty());
+    EXPECT_TRUE(schema::splitScript("-- nothing\n/* here */\n;;").isEmpty());
+    EXPECT_TRUE(schema::splitScript("SET AUTOCOMMIT ON;\nSET BAIL ON;").isEmpty());
 }
