@@ -138,7 +138,8 @@ bool TFDScripts::verifFD_addUsrDB() {
         if (existe.toInt() == 0 && !paramsConfig.User_Name.isEmpty()) {
             // CREATE USER takes no parameters: the name must be a plain identifier and the
             // password is written as a quoted literal with its quotes doubled.
-            static const QRegularExpression nome(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+            static const QRegularExpression nome(
+                QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z][A-Za-z0-9_$]*")));
             if (!nome.match(paramsConfig.User_Name).hasMatch())
                 return true;
             QString senha = paramsConfig.Password;
