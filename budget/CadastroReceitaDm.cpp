@@ -84,6 +84,11 @@ TDMCadastro::TDMCadastro(QObject* owner, TFDConnection& conexao, core::TCadCli& 
         return zalp::UsaClassificacao2018(Exercicio(), cadcli_.Estado());
     };
     QtdeNiveisReceita = [this] {
+        // the chart-of-accounts rules know the state's count; without them (or with an answer
+        // out of range) the entity's column and then the classification's usual count stand
+        if (const core::RegrasPlanoContas& regras = core::RegrasPlano(); regras.NiveisReceita)
+            if (const int r = regras.NiveisReceita(); r >= 7 && r <= 11)
+                return r;
         const int n = cadcli_.Valor(QStringLiteral("NIVEL_RECEITA")).toInt();
         if (n >= 7 && n <= 11)
             return n;

@@ -67,9 +67,9 @@ public:
     // False when a receipt row (RECDIS) of the entity uses the current code.
     bool ValidaAlteracaoSIAPC();
 
-    // The state's number of revenue levels (7 to 11). Default: CADCLI.NIVEL_RECEITA when in
-    // range, else 8 under the 2018 classification and 7 before it. The chart-of-accounts
-    // rules object fills it when it knows the state's count.
+    // The state's number of revenue levels (7 to 11). Default: the chart-of-accounts rules'
+    // answer (core::RegrasPlano().NiveisReceita) when registered and in range, else
+    // CADCLI.NIVEL_RECEITA when in range, else 8 under the 2018 classification and 7 before it.
     std::function<int()> QtdeNiveisReceita;
     // Whether the 2018 classification applies. Default: by the entity's exercise and state.
     std::function<bool()> UsaClassificacao2018;

@@ -1,8 +1,9 @@
 // The revenue code register's data module on a copy of the demo database (SP, 2026, 2018
-// classification, eight revenue levels, entity 1).
+// classification, nine revenue levels, entity 1).
 #include "budget/CadastroReceitaDm.h"
 #include "budget/FrmReceitaPcasp.h"
 #include "core/CadCli.h"
+#include "core/Dm.h"
 #include "core/Impressao.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Connection.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zalp;
 using namespace zalp::budget;
@@ -108,6 +110,42 @@ TEST(CadastroReceita, IncludeComposesTheCodeWritesTheLevelColumnsAndTheAudit) {
     EXPECT_EQ(a.dm->CdsRectab->ChangeCount(), 0);
 }
 
+// The rules object's answer for the state stands over the entity's column; an answer out of
+// range, or no rules object, leaves the column and then the classification's usual count.
+TEST(CadastroReceita, LevelCountComesFromTheChartRulesFirst) {
+    struct Regras {
+        ~Regras() { core::DefineRegrasPlanoContas({}); }
+    } limpa;
+    struct Caso {
+        std::optional<int> regras;
+        QVariant coluna;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {std::nullopt, 10, 10},        {9, 10, 9}, {11, QVariant(), 11}, {0, 10, 10}, {12, 8, 8},
+        {std::nullopt, QVariant(), 8},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.regras.value_or(-1) << " " << c.coluna.toInt());
+        core::DefineRegrasPlanoContas({});
+        if (c.regras)
+            core::DefineRegrasPlanoContas({{}, [n = *c.regras] { return n; }});
+        Ambiente a;
+        a.conn->ExecSQL("UPDATE CADCLI SET NIVEL_RECEITA = :N WHERE DB = 1", {{"N", c.coluna}});
+        a.cadcli.Invalida();
+        EXPECT_EQ(a.dm->QtdeNiveisReceita(), c.esperado);
+    }
+    // the count reaches the level columns written on save
+    core::DefineRegrasPlanoContas({{}, [] { return 9; }});
+    Ambiente a;
+    a.niveis(9);
+    a.inclui();
+    ASSERT_TRUE(a.dm->SALVAR(kCaixas9, "")) << a.dlg.texts().join(" | ").toStdString();
+    const QVariantMap r = a.linha("1112.50.1.1.01.02");
+    EXPECT_EQ(r["N9"].toString(), "1112.50.1.1.01.02");
+    EXPECT_TRUE(r["N10"].toString().isEmpty());
+}
+
 TEST(CadastroReceita, EarlierClassificationLeavesTheLevelColumnsAlone) {
     Ambiente a;
     a.dm->UsaClassificacao2018 = [] { return false; };
@@ -122,6 +160,7 @@ TEST(CadastroReceita, EarlierClassificationLeavesTheLevelColumnsAlone) {
 
 TEST(CadastroReceita, IncludeRefusals) {
     Ambiente a;
+    a.niveis(8); // codes of an entity with eight levels
     const int antes = a.conta();
     // no code: refused, the row stays in insert
     a.inclui();
@@ -160,7 +199,7 @@ TEST(CadastroReceita, ListsOnlyTheEntitysRows) {
     a.dm->Abre();
     EXPECT_EQ(a.dm->CdsRectab->RecordCount(), a.conta());
     EXPECT_FALSE(a.dm->CdsRectab->Locate("CODRE", "1999.99.1.1.01"));
-    EXPECT_EQ(a.dm->CdsRectab->FieldByName("CODRE").EditMask, "0000\\.00\\.00\\.00;1;_");
+    EXPECT_EQ(a.dm->CdsRectab->FieldByName("CODRE").EditMask, "0000\\.00\\.0\\.0\\.00\\.00;1;_");
 }
 
 TEST(CadastroReceita, AFailedApplyRollsBackAndKeepsTheRow) {
@@ -182,6 +221,7 @@ TEST(CadastroReceita, AFailedApplyRollsBackAndKeepsTheRow) {
 
 TEST(CadastroReceita, AlterationSavesAndRefusesASyntheticWithAnalyticChildren) {
     Ambiente a;
+    a.niveis(8); // codes of an entity with eight levels
     a.insereLinha("1112.50.1.1.00", "TIPO = 'S'");
     a.insereLinha("1112.50.1.1.01", "TIPO = 'A', CODRE_ORIGEM = '1112.50.1.1.00'");
     a.posiciona("1112.50.1.1.00");
@@ -254,6 +294,7 @@ TEST(CadastroReceita, AlterationRefusalsByState) {
 
 TEST(CadastroReceita, StateRSRefusesACodeInUseAndMarksAnAlteredRow) {
     Ambiente a;
+    a.niveis(8); // codes of an entity with eight levels
     a.dm->Estado = [](E e) { return e == E::RS_SIAPC; };
     a.insereLinha("1112.50.1.1.05");
     a.insereLinha("1112.50.1.1.06");
@@ -413,20 +454,21 @@ TEST(CadastroReceita, AlterationOpensTheFormsLevelBoxes) {
 
 TEST(CadastroReceita, FormAltersANameThroughItsControls) {
     Ambiente a;
-    a.insereLinha("1112.50.1.1.03", "TIPO = 'A'");
+    a.insereLinha("1112.50.1.1.03.00", "TIPO = 'A', NIVEL = 8");
     TFrmReceitaPcasp form(nullptr, *a.conn, a.cadcli);
     form.show();
     QApplication::processEvents();
     QAbstractItemModelTester tester(form.GridReceita->SourceModel(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_FALSE(form.BtnIncluir->isEnabled());
-    ASSERT_TRUE(form.DMCadastro->CdsRectab->Locate("CODRE", "1112.50.1.1.03"));
+    ASSERT_TRUE(form.DMCadastro->CdsRectab->Locate("CODRE", "1112.50.1.1.03.00"));
     form.BtnAlterar->click();
     QApplication::processEvents();
     ASSERT_EQ(form.DMCadastro->CdsRectab->State(), dsEdit)
         << a.dlg.texts().join(" | ").toStdString();
     EXPECT_TRUE(form.PNINCLUIR->isVisible());
-    EXPECT_EQ(form.Caixas().mid(0, 8), (QStringList{"1", "1", "1", "2", "50", "1", "1", "03"}));
+    EXPECT_EQ(form.Caixas().mid(0, 9),
+              (QStringList{"1", "1", "1", "2", "50", "1", "1", "03", "00"}));
     auto* nome = form.findChild<QLineEdit*>("Edtreceita");
     nome->setFocus();
     QApplication::processEvents();
@@ -437,7 +479,7 @@ TEST(CadastroReceita, FormAltersANameThroughItsControls) {
     form.BtnOk->click();
     QApplication::processEvents();
     EXPECT_EQ(a.dlg.texts(), QStringList{"Registro salvo com sucesso!"});
-    EXPECT_EQ(a.linha("1112.50.1.1.03")["NOMRE"].toString(), "IPTU NOVO");
+    EXPECT_EQ(a.linha("1112.50.1.1.03.00")["NOMRE"].toString(), "IPTU NOVO");
     EXPECT_FALSE(form.PNINCLUIR->isVisible());
     const QString dir = qEnvironmentVariable("ZALP_SCREENSHOTS", QDir::currentPath());
     form.grab().save(dir + "/receitapcasp.png");
@@ -458,13 +500,14 @@ TEST(CadastroReceita, ListingShowsTheEntityAndEveryCode) {
          {QString("LISTAGEM DOS CÓDIGOS DA RECEITA"),
           QString("PREFEITURA MUNICIPAL DE VILA NOVA DO TIETÊ"), QString("Exercício: 2026"),
           QString("Codigo Rec"), QString("Discriminacao"), QString("Nível"),
-          QString("1112.50.01.00"), QString("IPTU - PRINCIPAL")})
+          QString("1112.50.0.1.00.00"), QString("IPTU - PRINCIPAL")})
         EXPECT_TRUE(t.contains(esperado)) << esperado.toStdString();
     EXPECT_TRUE(a.dlg.texts().isEmpty());
 }
 
 TEST(CadastroReceita, ACodeTakenByAnotherStationAfterTheCheckIsRefusedByTheDatabase) {
     Ambiente a;
+    a.niveis(8); // codes of an entity with eight levels
     // the other station's row arrives between the look-up and the write
     a.dm->DspCdsRecTab->BeforeApplyUpdates = [&](TDataSetProvider&, TClientDataSet&) {
         a.insereLinha("1112.50.1.1.04");

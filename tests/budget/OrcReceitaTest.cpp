@@ -68,7 +68,7 @@ TEST(OrcReceita, IncludesThroughTheFormControlsAndReadsTheRowBack) {
     form.Component<QPushButton>("BtnIncluir")->click();
     QApplication::processEvents();
     test::escolhe(form, kEscolhas);
-    test::digita(form, {{"DBEditCodre", "1112500100"},
+    test::digita(form, {{"DBEditCodre", "111250010000"},
                         {"DBedttotorc", "2500,00"},
                         {"Edinduso", "1"},
                         {"dbfongrupo", "01"},
@@ -88,7 +88,7 @@ TEST(OrcReceita, IncludesThroughTheFormControlsAndReadsTheRowBack) {
     q.Open();
     ASSERT_EQ(q.RecordCount(), 1);
     EXPECT_EQ(q.FieldByName("FICHA").AsInteger(), 1);
-    EXPECT_EQ(q.FieldByName("CODRE").AsString(), "1112.50.01.00");
+    EXPECT_EQ(q.FieldByName("CODRE").AsString(), "1112.50.0.1.00.00");
     EXPECT_EQ(q.FieldByName("TOTOR").AsCurrency(), Currency(2500));
     EXPECT_EQ(q.FieldByName("VINGRUPO").AsString(), "110");
     EXPECT_EQ(q.FieldByName("FONTE_STN").AsString(), "1.500");
@@ -108,7 +108,7 @@ TEST(OrcReceita, TypingNotYetWrittenSurvivesOtherControlsWriting) {
     TFrmOrcReceita& form = j.form;
     form.Component<QPushButton>("BtnIncluir")->click();
     QApplication::processEvents();
-    test::digita(form, {{"DBEditCodre", "1112500100"},
+    test::digita(form, {{"DBEditCodre", "111250010000"},
                         {"Edinduso", "1"},
                         {"dbfongrupo", "01"},
                         {"dbfoncodigo", "0500"},
@@ -130,7 +130,7 @@ TEST(OrcReceita, TypingNotYetWrittenSurvivesOtherControlsWriting) {
     q.setSQL("SELECT CODRE, TOTOR, EMPRESA, ESFERA FROM RECORC WHERE DB = 1");
     q.Open();
     ASSERT_EQ(q.RecordCount(), 1);
-    EXPECT_EQ(q.FieldByName("CODRE").AsString(), "1112.50.01.00");
+    EXPECT_EQ(q.FieldByName("CODRE").AsString(), "1112.50.0.1.00.00");
     EXPECT_EQ(q.FieldByName("TOTOR").AsCurrency(), Currency(2500));
     EXPECT_EQ(q.FieldByName("EMPRESA").AsInteger(), 1);
     EXPECT_EQ(q.FieldByName("ESFERA").AsString(), "10");
@@ -144,11 +144,11 @@ TEST(OrcReceita, DuplicateCodeNoModeAndDeductionSign) {
     EXPECT_FALSE(dm.Confirmar());
     EXPECT_TRUE(dlg.texts().last().contains("nada foi gravado"));
     dm.Incluir();
-    preenche(*dm.cdsrecorc, "1112.50.01.00", 100);
+    preenche(*dm.cdsrecorc, "1112.50.0.1.00.00", 100);
     ASSERT_TRUE(dm.Confirmar()) << dlg.texts().join(" | ").toStdString();
     dlg.clear();
     dm.Incluir();
-    preenche(*dm.cdsrecorc, "1112.50.01.00", 200);
+    preenche(*dm.cdsrecorc, "1112.50.0.1.00.00", 200);
     EXPECT_FALSE(dm.Confirmar());
     ASSERT_FALSE(dlg.texts().isEmpty());
     EXPECT_TRUE(
@@ -181,9 +181,9 @@ TEST(OrcReceita, TwoStationsSavingAtOnceGetDifferentNumbers) {
     d2.FrmOrcReceita_FormShow();
     // both records take their number when they are created: the same one
     d1.Incluir();
-    preenche(*d1.cdsrecorc, "1112.50.01.00", 10);
+    preenche(*d1.cdsrecorc, "1112.50.0.1.00.00", 10);
     d2.Incluir();
-    preenche(*d2.cdsrecorc, "1114.51.10.00", 20);
+    preenche(*d2.cdsrecorc, "1114.51.1.1.00.00", 20);
     EXPECT_EQ(d1.cdsrecorc->FieldByName("FICHA").AsInteger(),
               d2.cdsrecorc->FieldByName("FICHA").AsInteger());
     ASSERT_TRUE(d1.Confirmar()) << dlg.texts().join(" | ").toStdString();
@@ -200,7 +200,7 @@ TEST(OrcReceita, DeleteAsksAndIsRefusedOnceTheBudgetIsImplanted) {
     TdmOrcReceita dm(nullptr, *a.conn, a.cadcli);
     dm.FrmOrcReceita_FormShow();
     dm.Incluir();
-    preenche(*dm.cdsrecorc, "1112.50.01.00", 100);
+    preenche(*dm.cdsrecorc, "1112.50.0.1.00.00", 100);
     ASSERT_TRUE(dm.Confirmar()) << dlg.texts().join(" | ").toStdString();
     dlg.answer(mrNo);
     EXPECT_TRUE(dm.Excluir()); // declined: nothing done
