@@ -433,7 +433,9 @@ TEST_F(PerfilComBanco, RevenueCodesWithoutLevelsOfTheCurrentEntityOnly) {
     TFDConnection& c = *dm.Conexao;
     const int db = dm.Cadcli().DB();
     ASSERT_GE(db, 0);
-    EXPECT_TRUE(ExisteReceitaSemNivel()); // the demo codes carry no levels
+    EXPECT_FALSE(ExisteReceitaSemNivel()); // the demo codes carry their levels
+    c.ExecSQL("UPDATE RECTAB SET N3 = NULL WHERE CODRE = '1112.50.0.1.00.00'");
+    EXPECT_TRUE(ExisteReceitaSemNivel());
     c.ExecSQL("UPDATE RECTAB SET N1 = '1', N2 = '1', N3 = '0', N4 = '0', N5 = '0', N6 = '0', "
               "N7 = '0', N8 = '0'");
     EXPECT_FALSE(ExisteReceitaSemNivel());
