@@ -261,7 +261,12 @@ bool TDMCadastro::SALVAR(const QStringList& caixas, const QString& codigo) {
         QStringList n = caixas;
         while (n.size() < 11)
             n << QString();
-        const int nivel = cadcli_.Valor(QStringLiteral("NIVEL_RECEITA")).toInt();
+        // The boxes were laid out with the register's level count (the chart rules' answer
+        // when known); composing with another count would drop or add groups the user did not
+        // see. A column above 11 still leaves the code as it is.
+        int nivel = cadcli_.Valor(QStringLiteral("NIVEL_RECEITA")).toInt();
+        if (nivel <= 11 && QtdeNiveisReceita)
+            nivel = QtdeNiveisReceita();
         if (const std::optional<QString> c = ComporCodigoReceita(n, nivel))
             CdsRectab->FieldByName(QStringLiteral("CODRE")).setAsString(*c);
     }

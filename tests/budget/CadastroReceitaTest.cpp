@@ -135,10 +135,11 @@ TEST(CadastroReceita, LevelCountComesFromTheChartRulesFirst) {
         a.cadcli.Invalida();
         EXPECT_EQ(a.dm->QtdeNiveisReceita(), c.esperado);
     }
-    // the count reaches the level columns written on save
+    // the count reaches the code composed from the boxes and the level columns written on
+    // save, also when the entity's column still holds another count
     core::DefineRegrasPlanoContas({{}, [] { return 9; }});
     Ambiente a;
-    a.niveis(9);
+    a.niveis(8);
     a.inclui();
     ASSERT_TRUE(a.dm->SALVAR(kCaixas9, "")) << a.dlg.texts().join(" | ").toStdString();
     const QVariantMap r = a.linha("1112.50.1.1.01.02");
