@@ -237,3 +237,79 @@ TEST_F(ComDM, ProviderDefaultsKeyAuditAndAdvice) {
     EXPECT_EQ(e.RecordCount(), antes + 2);
     DefineLogRegistro({});
 }
+
+// Each fixed data set over an entity's table opens with its key field and shows the current
+// entity's rows only, with a row of another entity in the table.
+TEST_F(ComDM, FixedDataSetsReadTheCurrentEntityOnly) {
+    struct Caso {
+        const char* nome;
+        const char* tabela;
+        const char* chave;
+        const char* outraEntidade; // inserts a row of entity 2
+    };
+    const Caso casos[] = {
+        {"CdsPoder", "TABPODER", "PK_TABPODER",
+         "INSERT INTO TABPODER (DB, PODER, NOME) VALUES (2, '01', 'P')"},
+        {"CdsOrgao", "TABORGAO", "PK_TABORGAO",
+         "INSERT INTO TABORGAO (DB, PODER, ORGAO, NOME) VALUES (2, '01', '001', 'O')"},
+        {"CdsUnidade", "TABUNIDADE", "PK_TABUNIDADE",
+         "INSERT INTO TABUNIDADE (DB, PODER, ORGAO, UNIDADE, NOME) VALUES (2, '01', '001', '01', "
+         "'U')"},
+        {"CdsFuncao", "TABFUNCAO", "PK_TABFUNCAO",
+         "INSERT INTO TABFUNCAO (DB, FUNCAO, NOME) VALUES (2, '04', 'F')"},
+        {"CdsSubFun", "TABSUBFUNCAO", "PK_TABSUBFUNCAO",
+         "INSERT INTO TABSUBFUNCAO (DB, SUBFUNCAO, NOME) VALUES (2, '122', 'S')"},
+        {"CdsPrograma", "TABPROGRAMA", "PK_TABPROGRAMA",
+         "INSERT INTO TABPROGRAMA (DB, PROGRAMA, NOME) VALUES (2, '0001', 'P')"},
+        {"CdsProjAtiv", "TABPROJATIV", "PK_TABPROJATIV",
+         "INSERT INTO TABPROJATIV (DB, PROJATIV, NOME) VALUES (2, '2001', 'A')"},
+        {"CdsAcao", "TABACAO", "PK_TABACAO",
+         "INSERT INTO TABACAO (DB, PROJATIV, ACAO, NOME) VALUES (2, '2001', '0001', 'A')"},
+        {"cdsCatego", "TABCATEGORIA", "PK_TABCATEGORIA",
+         "INSERT INTO TABCATEGORIA (DB, CATEGORIA, NOME) VALUES (2, '3', 'C')"},
+        {"cdsTabGrupo", "TABGRUPO", "PK_TABGRUPO",
+         "INSERT INTO TABGRUPO (DB, GRUPO, NOME) VALUES (2, '1', 'G')"},
+        {"cdsModali", "TABMODALIDADE", "PK_TABMODALIDADE",
+         "INSERT INTO TABMODALIDADE (DB, MODALIDADE, NOME) VALUES (2, '90', 'M')"},
+        {"cdsElemento", "TABELEMENTO", "PK_TABELEMENTO",
+         "INSERT INTO TABELEMENTO (DB, ELEMENTO, NOME) VALUES (2, '11', 'E')"},
+        {"cdsCatec", "TABCATEC", "PK_TABCATEC",
+         "INSERT INTO TABCATEC (DB, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, NOME) "
+         "VALUES (2, '3', '1', '90', '11', '00', 'N')"},
+        {"CDSFUNDOS", "CADFUNDO", "PK_CADFUNDO",
+         "INSERT INTO CADFUNDO (DB, FUNDO, NOMEFUNDO) VALUES (2, 1, 'F')"},
+        {"cdsVinGru", "VINGRUPO", "PK_VINGRUPO",
+         "INSERT INTO VINGRUPO (DB, VINGRUPO, VINGRUPONOME) VALUES (2, '001', 'G')"},
+        {"cdsVinCod", "VINCODIGO", "PK_VINCODIGO",
+         "INSERT INTO VINCODIGO (DB, VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES (2, '001', "
+         "'000001', 'V')"},
+        {"cdsRecTab", "RECTAB", "PK_RECTAB",
+         "INSERT INTO RECTAB (DB, CODRE, NOMRE, NIVEL) VALUES (2, '1000.00.00.00', 'R', 1)"},
+        {"Cdsrecorc", "RECORC", "PK_RECORC",
+         "INSERT INTO RECORC (DB, FICHA, CODRE) VALUES (2, 1, '1000.00.00.00')"},
+        {"cdsDesOrc", "DESORC", "PK_DESORC",
+         "INSERT INTO DESORC (DB, FICHA, PODER, ORGAO, UNIDADE) VALUES (2, 1, '01', '001', "
+         "'01')"},
+        {"Cdsparamorc", "PARAMORC", "PK_PARAMORC", "INSERT INTO PARAMORC (DB) VALUES (2)"},
+        {"cdsparamorcVinc", "PARAMORC", "PK_PARAMORC", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (*c.outraEntidade) {
+            ScopedTransaction tx(*dm_->Conexao);
+            dm_->Conexao->ExecSQL(QString::fromLatin1(c.outraEntidade));
+            tx.Commit();
+        }
+        const QString t = QString::fromLatin1(c.tabela);
+        const int daEntidade =
+            dm_->Conexao->ExecSQLScalar("SELECT COUNT(*) FROM " + t + " WHERE DB = 1").toInt();
+        ASSERT_GT(dm_->Conexao->ExecSQLScalar("SELECT COUNT(*) FROM " + t).toInt(), daEntidade);
+        TClientDataSet& ds = dm_->Cds(QString::fromLatin1(c.nome));
+        ds.Open();
+        EXPECT_NE(ds.FindField(QString::fromLatin1(c.chave)), nullptr);
+        EXPECT_EQ(ds.RecordCount(), daEntidade);
+        for (ds.First(); !ds.Eof(); ds.Next())
+            EXPECT_EQ(ds.FieldByName("DB").AsInteger(), 1);
+        ds.Close();
+    }
+}
