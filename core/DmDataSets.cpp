@@ -3,6 +3,7 @@
 #include "core/Dm.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Field.h"
 #include "platform/data/Query.h"
 
 #include <stdexcept>
@@ -62,7 +63,27 @@ TClientDataSet& DataSetsDM::Cds(const QString& nome) {
     return *c;
 }
 TClientDataSet& TDM::Cds(const QString& nome) {
-    return DataSets().Cds(nome);
+    const bool novo = !DataSets().Criado(nome);
+    TClientDataSet& c = DataSets().Cds(nome);
+    // The revenue table's code is edited with the client's revenue mask, else the standard one.
+    if (novo && nome.compare(QStringLiteral("cdsRecTab"), Qt::CaseInsensitive) == 0)
+        c.AfterOpen = [this](TDataSet& ds) {
+            TField* codre = ds.FindField(QStringLiteral("CODRE"));
+            if (!codre)
+                return;
+            QString mascara;
+            if (Conexao && Conexao->Connected() && Cadcli().DB() >= 0)
+                mascara =
+                    Conexao
+                        ->ExecSQLScalar(
+                            QStringLiteral("SELECT MASCARA_RECEITA FROM CADCLI WHERE DB = :DB"),
+                            {{QStringLiteral("DB"), Cadcli().DB()}})
+                        .toString()
+                        .trimmed();
+            codre->EditMask =
+                mascara.isEmpty() ? QStringLiteral("0000\\.00\\.00\\.00;1;_") : mascara;
+        };
+    return c;
 }
 
 TClientDataSet& TDM::CDSAUX() {

@@ -312,4 +312,16 @@ TEST_F(ComDM, FixedDataSetsReadTheCurrentEntityOnly) {
             EXPECT_EQ(ds.FieldByName("DB").AsInteger(), 1);
         ds.Close();
     }
+    // The revenue code's edit mask: the client's, else the standard one.
+    TClientDataSet& rec = dm_->Cds("cdsRecTab");
+    rec.Open();
+    EXPECT_EQ(rec.FieldByName("CODRE").EditMask, "0000\\.00\\.0\\.0\\.00\\.00;1;_");
+    rec.Close();
+    {
+        ScopedTransaction tx(*dm_->Conexao);
+        dm_->Conexao->ExecSQL("UPDATE CADCLI SET MASCARA_RECEITA = NULL WHERE DB = 1");
+        tx.Commit();
+    }
+    rec.Open();
+    EXPECT_EQ(rec.FieldByName("CODRE").EditMask, "0000\\.00\\.00\\.00;1;_");
 }
