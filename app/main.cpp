@@ -5,6 +5,7 @@
 #include "budget/FrmReceitaPcasp.h"
 #include "common/Criptografa.h"
 #include "core/Programa.h"
+#include "rules/BaseDemoPCASP.h"
 #include "rules/EtapaFontes.h"
 #include "rules/PCASPDataZALP.h"
 #include "shell/Instalacao.h"
@@ -14,12 +15,18 @@
 #include <QFileInfo>
 
 int main(int argc, char** argv) {
-    // The demo profile gets its own scrambler key beside its ZALP.INI; a real installation
-    // brings the key file its stations share.
+    // The demo profile gets its own scrambler key beside its ZALP.INI and a small chart base
+    // in its MORVEX folder; a real installation brings the key file its stations share and
+    // receives its chart base from the audit court's tables.
     zalp::core::DefinePreparaPerfilDemo([](const QString& pasta) {
         const QString chave = QDir(pasta).filePath(QStringLiteral("zalp.chave"));
         if (!QFileInfo::exists(chave) && !zalp::TEvCriptografa::CriaArquivoChave(chave))
             qWarning().noquote() << "Não foi possível criar o arquivo de chave" << chave;
+        try {
+            zalp::rules::CriaBasePCASPDemo(pasta);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Não foi possível criar a base do plano de contas:" << e.what();
+        }
     });
     zalp::rules::RegistraInicioPCASP();
     zalp::rules::RegistraVerificacoesCadastro();

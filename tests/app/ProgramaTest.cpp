@@ -81,3 +81,24 @@ TEST(Programa, ADatabaseBelowTheSchemaScriptDoesNotOpen) {
     EXPECT_EQ(executa(perfil, &saida), 2) << saida.toStdString();
     EXPECT_TRUE(saida.contains("desatualizada"));
 }
+
+TEST(Programa, TheDemoProfileGetsAChartBaseThatTheRulesObjectReads) {
+    zalp::test::TempDir dir;
+    const QString perfil = dir.file("demo");
+    const QString base = perfil + "/MORVEX/TCE_PCASP.FDB";
+    QString saida;
+    ASSERT_EQ(executa(perfil, &saida), 0) << saida.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(base)) << saida.toStdString();
+    EXPECT_FALSE(saida.contains("Regras do plano de contas indisponíveis")) << saida.toStdString();
+    const auto criada = QFileInfo(base).birthTime();
+
+    ASSERT_EQ(executa(perfil, &saida), 0) << saida.toStdString();
+    EXPECT_EQ(QFileInfo(base).birthTime(), criada);
+    EXPECT_FALSE(saida.contains("Regras do plano de contas indisponíveis")) << saida.toStdString();
+
+    const QString r = isql(base, "SELECT 'UF=' || UF || EXERC_INICIAL FROM ESTADOS_PCASP;\n"
+                                 "SELECT COUNT(*) || ' receitas' FROM TABRECEITA WHERE UF = 'SP' "
+                                 "AND ANO = '2026';\n");
+    EXPECT_TRUE(r.contains("UF=SP2014")) << r.toStdString();
+    EXPECT_TRUE(r.contains("3 receitas")) << r.toStdString();
+}
