@@ -33,6 +33,25 @@ bool semDigitos(const QString& codigo) {
     return true;
 }
 
+// Sends the data set's pending changes in one transaction: committed when every change went
+// through, rolled back (the database error already shown) when any was refused.
+bool aplicaAlteracoes(TFDConnection& conexao, TClientDataSet& ds) {
+    ScopedTransaction tx(conexao);
+    int erros = 0;
+    try {
+        erros = ds.ApplyUpdates(-1);
+    } catch (const std::exception& e) {
+        core::TrataErroBanco(e);
+        erros = 1;
+    }
+    if (erros > 0) {
+        tx.Rollback();
+        return false;
+    }
+    tx.Commit();
+    return true;
+}
+
 } // namespace
 
 TDMCadastro::TDMCadastro(QObject* owner, TFDConnection& conexao, core::TCadCli& cadcli)
@@ -223,20 +242,10 @@ bool TDMCadastro::Grava() {
         CdsRectab->FieldByName(QStringLiteral("ALTERADO_TCE")).setAsString(QStringLiteral("S"));
         CdsRectab->Post();
     }
-    ScopedTransaction tx(conexao_);
-    int erros = 0;
-    try {
-        erros = CdsRectab->ApplyUpdates(-1);
-    } catch (const std::exception& e) {
-        core::TrataErroBanco(e);
-        erros = 1;
-    }
-    if (erros > 0) {
-        tx.Rollback();
+    if (!aplicaAlteracoes(conexao_, *CdsRectab)) {
         informa(QStringLiteral("Erro ao tentar salvar o registro!"));
         return false;
     }
-    tx.Commit();
     informa(QStringLiteral("Registro salvo com sucesso!"));
     return true;
 }
@@ -337,23 +346,13 @@ bool TDMCadastro::EXCLUIR() {
         mrYes)
         return true;
     CdsRectab->Delete();
-    ScopedTransaction tx(conexao_);
-    int erros = 0;
-    try {
-        erros = CdsRectab->ApplyUpdates(-1);
-    } catch (const std::exception& e) {
-        core::TrataErroBanco(e);
-        erros = 1;
-    }
-    if (erros > 0) {
-        tx.Rollback();
+    if (!aplicaAlteracoes(conexao_, *CdsRectab)) {
         // the row stays in the table: bring it back in the data set too
         if (CdsRectab->ChangeCount() > 0)
             CdsRectab->CancelUpdates();
         informa(QStringLiteral("Erro ao tentar excluir o registro!"));
         return true;
     }
-    tx.Commit();
     informa(QStringLiteral("Registro excluído com sucesso!"));
     CdsRectab->Refresh();
     return true;

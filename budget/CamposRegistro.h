@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace zalp::budget::campos {
 
 // The field's text, or "" when the field is missing or Null.
@@ -33,6 +35,27 @@ inline bool conflitoDeNumero(const DbError& e) {
     return e.hasGdsCode(DbError::UniqueKeyViolation) || e.hasGdsCode(DbError::NoDuplicates) ||
            e.hasGdsCode(DbError::LockConflict) || e.hasGdsCode(DbError::Deadlock) ||
            e.hasGdsCode(DbError::UpdateConflict);
+}
+
+// What every budget record's save checks before its own rules, in order: an insert or edit
+// under way (`modo` "Incluindo" / "Alterando"), the user's right for it, and, for an insert,
+// a budget not yet implanted. Returns the message refusing the save, or "" to go on.
+// `fichas` names the records in the rights messages ("fichas de despesa").
+template <class Implantado>
+QString recusaDaGravacao(const QString& modo, const std::function<bool()>& podeIncluir,
+                         const std::function<bool()>& podeAlterar, Implantado&& implantado,
+                         const QString& fichas) {
+    const bool inclusao = modo == QLatin1String("Incluindo");
+    const bool alteracao = modo == QLatin1String("Alterando");
+    if (!inclusao && !alteracao)
+        return QStringLiteral("Nenhuma inclusão ou alteração em andamento: nada foi gravado.");
+    if (inclusao && podeIncluir && !podeIncluir())
+        return QStringLiteral("Usuário sem permissão para incluir %1.").arg(fichas);
+    if (alteracao && podeAlterar && !podeAlterar())
+        return QStringLiteral("Usuário sem permissão para alterar %1.").arg(fichas);
+    if (inclusao && implantado())
+        return QStringLiteral("Zideduzod já foi implantado! Operação Cancelada");
+    return {};
 }
 
 } // namespace zalp::budget::campos

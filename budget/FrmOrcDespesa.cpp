@@ -1,10 +1,10 @@
 #include "budget/FrmOrcDespesa.h"
 
 #include "budget/OrcDespesaDm.h"
+#include "budget/RegistroForm.h"
 #include "common/Mensagens.h"
 #include "common/Pesquisas.h"
 #include "core/CadCli.h"
-#include "core/Dm.h"
 #include "platform/data/Abort.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
@@ -13,9 +13,6 @@
 #include "platform/ui/Focus.h"
 #include "platform/ui/Grid.h"
 #include "registers/Validacao.h"
-#include "rules/DmPCASP.h"
-#include "security/Permissao.h"
-#include "shell/EntryPoints.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -607,28 +604,7 @@ void TFrmOrcDespesa::BtnCancelClick() {
 namespace zalp::budget {
 
 void RegistraFormOrcDespesa() {
-    shell::EntryPoints::instance().set(
-        QStringLiteral("OrcDespesa"), [](const shell::EntryContext& c) -> TForm* {
-            if (!core::DM || !core::DM->Conexao)
-                return nullptr;
-            auto* f = new TFrmOrcDespesa(c.parent, *core::DM->Conexao, core::DM->Cadcli());
-            // the save asks the user's rights for the action that opened the form again
-            const QString acao = c.acao;
-            f->dmOrcDespesa->PodeIncluir = [acao] {
-                return security::TPermissaoUser::PodeIncluir(acao);
-            };
-            f->dmOrcDespesa->PodeAlterar = [acao] {
-                return security::TPermissaoUser::PodeAlterar(acao);
-            };
-            f->dmOrcDespesa->UsaFonro = [] {
-                try {
-                    return rules::TdmPCASP::instance().Usa_Fonro();
-                } catch (...) {
-                    return false;
-                }
-            };
-            return f;
-        });
+    registraFormOrcamento(QStringLiteral("OrcDespesa"), &TFrmOrcDespesa::dmOrcDespesa);
 }
 
 } // namespace zalp::budget

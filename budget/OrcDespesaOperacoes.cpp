@@ -359,25 +359,16 @@ void TdmOrcDespesa::Cancelar() {
 }
 
 bool TdmOrcDespesa::Confirmar() {
+    // The save checks the rights and the implanted budget itself, not only the menus.
+    const QString recusaInicial = campos::recusaDaGravacao(
+        ModoEdicao, PodeIncluir, PodeAlterar, [this] { return cadcli_.Implantado(); },
+        QStringLiteral("fichas de despesa"));
+    if (!recusaInicial.isEmpty()) {
+        Avisa(recusaInicial);
+        return false;
+    }
     const bool inclusao = ModoEdicao == QLatin1String("Incluindo");
     const bool alteracao = ModoEdicao == QLatin1String("Alterando");
-    if (!inclusao && !alteracao) {
-        Avisa(QStringLiteral("Nenhuma inclusão ou alteração em andamento: nada foi gravado."));
-        return false;
-    }
-    // The save checks the rights and the implanted budget itself, not only the menus.
-    if (inclusao && PodeIncluir && !PodeIncluir()) {
-        Avisa(QStringLiteral("Usuário sem permissão para incluir fichas de despesa."));
-        return false;
-    }
-    if (alteracao && PodeAlterar && !PodeAlterar()) {
-        Avisa(QStringLiteral("Usuário sem permissão para alterar fichas de despesa."));
-        return false;
-    }
-    if (inclusao && cadcli_.Implantado()) {
-        Avisa(QStringLiteral("Zideduzod já foi implantado! Operação Cancelada"));
-        return false;
-    }
     if (cdsDesOrc->State() != dsInsert && cdsDesOrc->State() != dsEdit)
         return false;
     const FichaDespesa antes = LeFicha();

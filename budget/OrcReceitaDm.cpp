@@ -439,24 +439,14 @@ TelaReceita TdmOrcReceita::LeTela() const {
 }
 
 bool TdmOrcReceita::Confirmar() {
+    const QString recusaInicial = campos::recusaDaGravacao(
+        CondicaoRecorc, PodeIncluir, PodeAlterar, [this] { return cadcli_.Implantado(); },
+        QStringLiteral("fichas de receita"));
+    if (!recusaInicial.isEmpty()) {
+        Avisa(recusaInicial);
+        return false;
+    }
     const bool inclusao = CondicaoRecorc == QLatin1String("Incluindo");
-    const bool alteracao = CondicaoRecorc == QLatin1String("Alterando");
-    if (!inclusao && !alteracao) {
-        Avisa(QStringLiteral("Nenhuma inclusão ou alteração em andamento: nada foi gravado."));
-        return false;
-    }
-    if (inclusao && PodeIncluir && !PodeIncluir()) {
-        Avisa(QStringLiteral("Usuário sem permissão para incluir fichas de receita."));
-        return false;
-    }
-    if (alteracao && PodeAlterar && !PodeAlterar()) {
-        Avisa(QStringLiteral("Usuário sem permissão para alterar fichas de receita."));
-        return false;
-    }
-    if (inclusao && cadcli_.Implantado()) {
-        Avisa(QStringLiteral("Zideduzod já foi implantado! Operação Cancelada"));
-        return false;
-    }
     if (cdsrecorc->State() != dsInsert && cdsrecorc->State() != dsEdit)
         return false;
     FichaReceita f = LeFicha();
