@@ -30,8 +30,9 @@ std::function<void()>& abreAssinaturas() {
     return f;
 }
 
-// The table's next key from its GEN_PK sequence; a sequence behind the rows already in the
-// table (rows loaded by scripts or by the Windows program) is first moved past them.
+// The table's next key from its key sequence (GEN_<table>, through GEN_PK); a sequence behind the
+// rows already in the table (rows loaded by scripts or by the Windows program) is first moved past
+// them.
 qint64 ProximaChave(TFDConnection& c, const QString& tabela) {
     static const QRegularExpression nome(QStringLiteral("^[A-Z][A-Z0-9_]{0,23}$"));
     const QString t = tabela.trimmed().toUpper();
@@ -44,7 +45,7 @@ qint64 ProximaChave(TFDConnection& c, const QString& tabela) {
         c.ExecSQLScalar(QStringLiteral("SELECT MAX(PK_") + t + QStringLiteral(") FROM ") + t)
             .toLongLong();
     if (id <= maior)
-        id = c.ExecSQLScalar(QStringLiteral("SELECT GEN_ID(GEN_PK_") + t +
+        id = c.ExecSQLScalar(QStringLiteral("SELECT GEN_ID(GEN_") + t +
                                  QStringLiteral(", CAST(:SALTO AS BIGINT)) FROM RDB$DATABASE"),
                              {{QStringLiteral("SALTO"), maior - id + 1}})
                  .toLongLong();

@@ -1,7 +1,8 @@
 -- Objects the data layer itself provides to every folder's code.
 --
--- GEN_PK(name): the next key of a per-name sequence. The sequence is GEN_PK_<name>, made on
--- first use in an autonomous transaction, so a rollback of the caller never hands the same key
+-- GEN_PK(name): the next key of the table or name given. The sequence is GEN_<name>, the same
+-- one the tables' insert triggers draw their keys from, so keys handed out here and keys
+-- given by a trigger never collide; it is made on first use in an autonomous transaction, so a rollback of the caller never hands the same key
 -- out twice. Names are letters, digits, '_' and '$' (at most 24 characters).
 --
 -- SET_CONTEXTO(name, value): a value of the session context (USER_SESSION namespace) that the
@@ -24,7 +25,7 @@ BEGIN
   IF (NOME IS NULL OR CHAR_LENGTH(TRIM(NOME)) = 0 OR CHAR_LENGTH(TRIM(NOME)) > 24
       OR UPPER(TRIM(NOME)) NOT SIMILAR TO '[A-Z0-9_$]+') THEN
     EXCEPTION E_GEN_PK_NOME;
-  GERADOR = 'GEN_PK_' || UPPER(TRIM(NOME));
+  GERADOR = 'GEN_' || UPPER(TRIM(NOME));
   IN AUTONOMOUS TRANSACTION DO
   BEGIN
     IF (NOT EXISTS (SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :GERADOR)) THEN

@@ -240,12 +240,13 @@ TEST_F(ComDM, ProviderDefaultsKeyAuditAndAdvice) {
 
 // Each fixed data set over an entity's table opens with its key field and shows the current
 // entity's rows only, with a row of another entity in the table.
-TEST_F(ComDM, FixedDataSetsReadTheCurrentEntityOnly) {
+TEST_F(ComDM, FixedDataSetsReadTheirRows) {
     struct Caso {
         const char* nome;
         const char* tabela;
         const char* chave;
         const char* outraEntidade; // inserts a row of entity 2
+        bool todas = false;        // the nature levels and the application codes read every row
     };
     const Caso casos[] = {
         {"CdsPoder", "TABPODER", "PK_TABPODER",
@@ -266,23 +267,25 @@ TEST_F(ComDM, FixedDataSetsReadTheCurrentEntityOnly) {
         {"CdsAcao", "TABACAO", "PK_TABACAO",
          "INSERT INTO TABACAO (DB, PROJATIV, ACAO, NOME) VALUES (2, '2001', '0001', 'A')"},
         {"cdsCatego", "TABCATEGORIA", "PK_TABCATEGORIA",
-         "INSERT INTO TABCATEGORIA (DB, CATEGORIA, NOME) VALUES (2, '3', 'C')"},
+         "INSERT INTO TABCATEGORIA (DB, CATEGORIA, NOME) VALUES (2, '3', 'C')", true},
         {"cdsTabGrupo", "TABGRUPO", "PK_TABGRUPO",
-         "INSERT INTO TABGRUPO (DB, GRUPO, NOME) VALUES (2, '1', 'G')"},
+         "INSERT INTO TABGRUPO (DB, GRUPO, NOME) VALUES (2, '1', 'G')", true},
         {"cdsModali", "TABMODALIDADE", "PK_TABMODALIDADE",
-         "INSERT INTO TABMODALIDADE (DB, MODALIDADE, NOME) VALUES (2, '90', 'M')"},
+         "INSERT INTO TABMODALIDADE (DB, MODALIDADE, NOME) VALUES (2, '90', 'M')", true},
         {"cdsElemento", "TABELEMENTO", "PK_TABELEMENTO",
-         "INSERT INTO TABELEMENTO (DB, ELEMENTO, NOME) VALUES (2, '11', 'E')"},
+         "INSERT INTO TABELEMENTO (DB, ELEMENTO, NOME) VALUES (2, '11', 'E')", true},
         {"cdsCatec", "TABCATEC", "PK_TABCATEC",
          "INSERT INTO TABCATEC (DB, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, NOME) "
-         "VALUES (2, '3', '1', '90', '11', '00', 'N')"},
+         "VALUES (2, '3', '1', '90', '11', '00', 'N')",
+         true},
         {"CDSFUNDOS", "CADFUNDO", "PK_CADFUNDO",
          "INSERT INTO CADFUNDO (DB, FUNDO, NOMEFUNDO) VALUES (2, 1, 'F')"},
         {"cdsVinGru", "VINGRUPO", "PK_VINGRUPO",
-         "INSERT INTO VINGRUPO (DB, VINGRUPO, VINGRUPONOME) VALUES (2, '001', 'G')"},
+         "INSERT INTO VINGRUPO (DB, VINGRUPO, VINGRUPONOME) VALUES (2, '001', 'G')", true},
         {"cdsVinCod", "VINCODIGO", "PK_VINCODIGO",
          "INSERT INTO VINCODIGO (DB, VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES (2, '001', "
-         "'000001', 'V')"},
+         "'000001', 'V')",
+         true},
         {"cdsRecTab", "RECTAB", "PK_RECTAB",
          "INSERT INTO RECTAB (DB, CODRE, NOMRE, NIVEL) VALUES (2, '1000.00.00.00', 'R', 1)"},
         {"Cdsrecorc", "RECORC", "PK_RECORC",
@@ -307,9 +310,14 @@ TEST_F(ComDM, FixedDataSetsReadTheCurrentEntityOnly) {
         TClientDataSet& ds = dm_->Cds(QString::fromLatin1(c.nome));
         ds.Open();
         EXPECT_NE(ds.FindField(QString::fromLatin1(c.chave)), nullptr);
-        EXPECT_EQ(ds.RecordCount(), daEntidade);
-        for (ds.First(); !ds.Eof(); ds.Next())
-            EXPECT_EQ(ds.FieldByName("DB").AsInteger(), 1);
+        if (c.todas) {
+            EXPECT_EQ(ds.RecordCount(),
+                      dm_->Conexao->ExecSQLScalar("SELECT COUNT(*) FROM " + t).toInt());
+        } else {
+            EXPECT_EQ(ds.RecordCount(), daEntidade);
+            for (ds.First(); !ds.Eof(); ds.Next())
+                EXPECT_EQ(ds.FieldByName("DB").AsInteger(), 1);
+        }
         ds.Close();
     }
     // The revenue code's edit mask: the client's, else the standard one.

@@ -55,6 +55,24 @@ TEST(Schema, GenPkGivesPerNameSequencesThatSurviveRollback) {
         EXPECT_THROW(next(bad), DbError) << bad;
 }
 
+TEST(Schema, GenPkAndInsertTriggersShareTheTablesSequence) {
+    test::FreshDatabase db;
+    auto c = db.connect();
+    c->ExecSQL("CREATE TABLE CHAVES (PK_CHAVES BIGINT NOT NULL PRIMARY KEY, NOME VARCHAR(10))");
+    c->ExecSQL("CREATE GENERATOR GEN_CHAVES");
+    c->ExecSQL("CREATE TRIGGER CHAVES_BI FOR CHAVES BEFORE INSERT AS BEGIN "
+               "IF (NEW.PK_CHAVES IS NULL OR NEW.PK_CHAVES < 0) THEN "
+               "NEW.PK_CHAVES = GEN_ID(GEN_CHAVES, 1); END");
+    auto gerada = [&] { return c->ExecSQLScalar("SELECT ID FROM GEN_PK('CHAVES')").toLongLong(); };
+    const qint64 a = gerada();
+    c->ExecSQL("INSERT INTO CHAVES (PK_CHAVES, NOME) VALUES (-1, 'gatilho')");
+    const qint64 b = gerada();
+    c->ExecSQL("INSERT INTO CHAVES (PK_CHAVES, NOME) VALUES (:PK, 'aplicada')", {{"PK", b}});
+    c->ExecSQL("INSERT INTO CHAVES (PK_CHAVES, NOME) VALUES (NULL, 'gatilho')");
+    EXPECT_EQ(c->ExecSQLScalar("SELECT COUNT(DISTINCT PK_CHAVES) FROM CHAVES").toInt(), 3);
+    EXPECT_LT(a, b);
+}
+
 TEST(Schema, SetContextoAndAddLog) {
     test::FreshDatabase db;
     auto c = db.connect();
