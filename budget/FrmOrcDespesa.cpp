@@ -1,6 +1,7 @@
 #include "budget/FrmOrcDespesa.h"
 
 #include "budget/OrcDespesaDm.h"
+#include "budget/PesquisasForm.h"
 #include "budget/RegistroForm.h"
 #include "common/Mensagens.h"
 #include "common/Pesquisas.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSet>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -519,21 +519,7 @@ void TFrmOrcDespesa::ligaSaidas() {
         {"btnconsultapre",
          [=] { TPesquisa::PESQUISA_VINCODIGO(edit("editvincpre"), edit("editvinccod")); }},
     };
-    QSet<QAbstractButton*> ligados;
-    for (const auto& [nome, acao] : pesquisas)
-        if (QAbstractButton* b = botao(nome)) {
-            connect(b, &QAbstractButton::clicked, this, acao);
-            ligados.insert(b);
-        }
-    for (QToolButton* b : findChildren<QToolButton*>()) {
-        if (ligados.contains(b))
-            continue;
-        // The classification searches belong to the registers' pickers, which are not part of
-        // the program yet.
-        b->setEnabled(false);
-        b->setToolTip(b->toolTip() + QStringLiteral(" (pesquisa indisponível nesta versão)"));
-        zalp::setTag(b, 2);
-    }
+    ligaPesquisas(this, pesquisas);
 }
 
 void TFrmOrcDespesa::FormShow() {

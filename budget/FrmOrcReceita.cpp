@@ -1,6 +1,7 @@
 #include "budget/FrmOrcReceita.h"
 
 #include "budget/OrcReceitaDm.h"
+#include "budget/PesquisasForm.h"
 #include "budget/RegistroForm.h"
 #include "common/Mensagens.h"
 #include "common/Pesquisas.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -340,19 +340,7 @@ void TFrmOrcReceita::ligaSaidas() {
         {"btnPesqVinculo",
          [=] { TPesquisa::PESQUISA_VINCODIGO(edit("editVinGrupo"), edit("editVinCodigo")); }},
     };
-    QSet<QAbstractButton*> ligados;
-    for (const auto& [nome, acao] : pesquisas)
-        if (QAbstractButton* b = botao(nome)) {
-            connect(b, &QAbstractButton::clicked, this, acao);
-            ligados.insert(b);
-        }
-    for (QToolButton* b : findChildren<QToolButton*>()) {
-        if (ligados.contains(b))
-            continue;
-        b->setEnabled(false);
-        b->setToolTip(b->toolTip() + QStringLiteral(" (pesquisa indisponível nesta versão)"));
-        zalp::setTag(b, 2);
-    }
+    ligaPesquisas(this, pesquisas);
 }
 
 void TFrmOrcReceita::FormShow() {

@@ -3,6 +3,7 @@
 #include "budget/OrcDespesaDm.h"
 
 #include "budget/CamposRegistro.h"
+#include "budget/GravacaoRegistro.h"
 #include "common/Documentos.h"
 #include "common/Mensagens.h"
 #include "core/CadCli.h"
@@ -403,14 +404,7 @@ bool TdmOrcDespesa::Confirmar() {
 }
 
 bool TdmOrcDespesa::Grava(bool inclusao) {
-    QVariantMap p;
-    for (const QString& c : kColunas)
-        if (TField* f = cdsDesOrc->FindField(c))
-            p.insert(c, f->Value());
-    p.insert(QStringLiteral("DB"), cadcli_.DB());
-    QStringList marcadores;
-    for (const QString& c : kColunas)
-        marcadores << u':' + c;
+    QVariantMap p = gravacao::valores(*cdsDesOrc, kColunas, cadcli_.DB());
     for (int tentativa = 1;; ++tentativa) {
         try {
             ScopedTransaction tx(conexao_);
@@ -426,25 +420,13 @@ bool TdmOrcDespesa::Grava(bool inclusao) {
                 p.insert(QStringLiteral("FICHA"), ficha);
                 if (AntesDeInserir)
                     AntesDeInserir(ficha);
-                conexao_.ExecSQL(QStringLiteral("INSERT INTO DESORC (PK_DESORC, %1) VALUES (-1, "
-                                                "%2)")
-                                     .arg(kColunas.join(QStringLiteral(", ")),
-                                          marcadores.join(QStringLiteral(", "))),
-                                 p);
+                gravacao::insere(conexao_, QStringLiteral("DESORC"), QStringLiteral("PK_DESORC"),
+                                 kColunas, p);
                 tx.Commit();
                 NovaFicha = QString::number(ficha);
             } else {
-                QStringList sets;
-                for (const QString& c : kColunas)
-                    if (c != QLatin1String("DB"))
-                        sets << c + QStringLiteral(" = :") + c;
-                p.insert(QStringLiteral("PK_DESORC"), cdsDesOrc->FieldByName("PK_DESORC").Value());
-                const qint64 n = conexao_.ExecSQL(
-                    QStringLiteral("UPDATE DESORC SET %1 WHERE PK_DESORC = :PK_DESORC AND DB = :DB")
-                        .arg(sets.join(QStringLiteral(", "))),
-                    p);
-                if (n != 1)
-                    throw DbError(QStringLiteral("A ficha foi excluída por outro usuário."));
+                gravacao::altera(conexao_, QStringLiteral("DESORC"), QStringLiteral("PK_DESORC"),
+                                 kColunas, p, cdsDesOrc->FieldByName("PK_DESORC").Value());
                 tx.Commit();
                 NovaFicha = p.value(QStringLiteral("FICHA")).toString();
             }

@@ -1,6 +1,7 @@
 #include "budget/OrcReceitaDm.h"
 
 #include "budget/CamposRegistro.h"
+#include "budget/GravacaoRegistro.h"
 #include "common/Documentos.h"
 #include "common/Mensagens.h"
 #include "core/CadCli.h"
@@ -492,14 +493,7 @@ bool TdmOrcReceita::Confirmar() {
 }
 
 bool TdmOrcReceita::Grava(bool inclusao) {
-    QVariantMap p;
-    for (const QString& c : kColunas)
-        if (TField* f = cdsrecorc->FindField(c))
-            p.insert(c, f->Value());
-    p.insert(QStringLiteral("DB"), cadcli_.DB());
-    QStringList marcadores;
-    for (const QString& c : kColunas)
-        marcadores << u':' + c;
+    QVariantMap p = gravacao::valores(*cdsrecorc, kColunas, cadcli_.DB());
     for (int tentativa = 1;; ++tentativa) {
         try {
             ScopedTransaction tx(conexao_);
@@ -514,22 +508,11 @@ bool TdmOrcReceita::Grava(bool inclusao) {
                 }
                 if (AntesDeInserir)
                     AntesDeInserir(p.value(QStringLiteral("FICHA")).toInt());
-                conexao_.ExecSQL(
-                    QStringLiteral("INSERT INTO RECORC (PK_RECORC, %1) VALUES (-1, %2)")
-                        .arg(kColunas.join(QStringLiteral(", ")),
-                             marcadores.join(QStringLiteral(", "))),
-                    p);
+                gravacao::insere(conexao_, QStringLiteral("RECORC"), QStringLiteral("PK_RECORC"),
+                                 kColunas, p);
             } else {
-                QStringList sets;
-                for (const QString& c : kColunas)
-                    if (c != QLatin1String("DB"))
-                        sets << c + QStringLiteral(" = :") + c;
-                p.insert(QStringLiteral("PK_RECORC"), cdsrecorc->FieldByName("PK_RECORC").Value());
-                if (conexao_.ExecSQL(QStringLiteral("UPDATE RECORC SET %1 WHERE PK_RECORC = "
-                                                    ":PK_RECORC AND DB = :DB")
-                                         .arg(sets.join(QStringLiteral(", "))),
-                                     p) != 1)
-                    throw DbError(QStringLiteral("A ficha foi excluída por outro usuário."));
+                gravacao::altera(conexao_, QStringLiteral("RECORC"), QStringLiteral("PK_RECORC"),
+                                 kColunas, p, cdsrecorc->FieldByName("PK_RECORC").Value());
             }
             tx.Commit();
             cdsrecorc->MergeChangeLog();
