@@ -5,6 +5,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Field.h"
+#include "platform/data/Query.h"
 
 #include <QString>
 
@@ -56,6 +57,23 @@ QString recusaDaGravacao(const QString& modo, const std::function<bool()>& podeI
     if (inclusao && implantado())
         return QStringLiteral("Zideduzod já foi implantado! Operação Cancelada");
     return {};
+}
+
+// Copies the revenue sources and the destination link of the entity's first record (lowest
+// FICHA) of `tabela` into the new record `d`; nothing when the entity has no record yet.
+inline void copiaFontesDaPrimeiraFicha(TDataSet& d, TFDConnection& conexao, const QString& tabela,
+                                       const QVariant& db) {
+    TFDQuery q;
+    q.setConnection(&conexao);
+    q.setSQL(QStringLiteral("SELECT FIRST 1 FONINDUSO, FONGRUPO, FONCODIGO, FONRO, VINGRUPO, "
+                            "VINCODIGO FROM %1 WHERE DB = :DB ORDER BY FICHA")
+                 .arg(tabela));
+    q.ParamByName(QStringLiteral("DB")).setValue(db);
+    q.Open();
+    if (!q.IsEmpty())
+        for (const char* n :
+             {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "VINGRUPO", "VINCODIGO"})
+            define(d, QString::fromLatin1(n), texto(q, QString::fromLatin1(n)));
 }
 
 } // namespace zalp::budget::campos

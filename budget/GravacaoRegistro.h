@@ -1,11 +1,13 @@
 #pragma once
-// The statements the expense and revenue records' saves send: the record's columns read from
+// How the expense and revenue records reach their tables: the record query set up for cached
+// updates, and the statements the saves send: the record's columns read from
 // its data set, inserted under a new key (the table's trigger gives it) or updated in place.
 
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Field.h"
+#include "platform/data/Query.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,17 @@
 #include <QVariantMap>
 
 namespace zalp::budget::gravacao {
+
+// Sets up a record's query: named `nome` (the form's controls find it by that name), on the
+// connection, its edits kept as cached updates of `tabela` keyed by `chave`.
+inline void preparaTabela(TFDQuery& q, const QString& nome, TFDConnection& conexao,
+                          const QString& tabela, const QString& chave) {
+    q.setObjectName(nome);
+    q.setConnection(&conexao);
+    q.setCachedUpdates(true);
+    q.UpdateTableName = tabela;
+    q.KeyFields = chave;
+}
 
 // The columns' values in the current record (a column the data set lacks is left out), with
 // the entity `db` in DB.

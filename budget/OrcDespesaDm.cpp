@@ -1,6 +1,7 @@
 #include "budget/OrcDespesaDm.h"
 
 #include "budget/CamposRegistro.h"
+#include "budget/GravacaoRegistro.h"
 #include "common/Documentos.h"
 #include "common/Mensagens.h"
 #include "core/CadCli.h"
@@ -99,11 +100,8 @@ QString TdmOrcDespesa::SqlLista() {
 TdmOrcDespesa::TdmOrcDespesa(QObject* owner, TFDConnection& conexao, core::TCadCli& cadcli)
     : QObject(owner), conexao_(conexao), cadcli_(cadcli) {
     cdsDesOrc = new TFDQuery(this);
-    cdsDesOrc->setObjectName(QStringLiteral("cdsDesOrc"));
-    cdsDesOrc->setConnection(&conexao_);
-    cdsDesOrc->setCachedUpdates(true);
-    cdsDesOrc->UpdateTableName = QStringLiteral("DESORC");
-    cdsDesOrc->KeyFields = QStringLiteral("PK_DESORC");
+    gravacao::preparaTabela(*cdsDesOrc, QStringLiteral("cdsDesOrc"), conexao_,
+                            QStringLiteral("DESORC"), QStringLiteral("PK_DESORC"));
     cdsDesOrc->OnNewRecord = [this](TDataSet& ds) { NovoRegistro(ds); };
     cdsDesOrc->BeforePost = [this](TDataSet& ds) { AntesDeGravar(ds); };
     cdsDesOrc->AfterOpen = [this](TDataSet& ds) { AposAbrir(ds); };

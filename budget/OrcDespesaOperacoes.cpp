@@ -323,16 +323,7 @@ void TdmOrcDespesa::Incluir() {
     }
     const QString uf = c.regras.uf;
     if (uf == QLatin1String("MA") && !porUltimo && !porSelecionado) {
-        TFDQuery q;
-        q.setConnection(&conexao_);
-        q.setSQL(QStringLiteral("SELECT FIRST 1 FONINDUSO, FONGRUPO, FONCODIGO, FONRO, VINGRUPO, "
-                                "VINCODIGO FROM DESORC WHERE DB = :DB ORDER BY FICHA"));
-        q.ParamByName(QStringLiteral("DB")).setValue(cadcli_.DB());
-        q.Open();
-        if (!q.IsEmpty())
-            for (const char* n :
-                 {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "VINGRUPO", "VINCODIGO"})
-                define(d, QString::fromLatin1(n), texto(q, QString::fromLatin1(n)));
+        campos::copiaFontesDaPrimeiraFicha(d, conexao_, QStringLiteral("DESORC"), cadcli_.DB());
     }
     if (uf == QLatin1String("RR") && y > 2018)
         define(d, QStringLiteral("FONINDUSO"), QStringLiteral("1"));

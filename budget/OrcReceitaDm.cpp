@@ -111,11 +111,8 @@ QString TdmOrcReceita::SqlLista() {
 TdmOrcReceita::TdmOrcReceita(QObject* owner, TFDConnection& conexao, core::TCadCli& cadcli)
     : QObject(owner), conexao_(conexao), cadcli_(cadcli) {
     cdsrecorc = new TFDQuery(this);
-    cdsrecorc->setObjectName(QStringLiteral("cdsrecorc"));
-    cdsrecorc->setConnection(&conexao_);
-    cdsrecorc->setCachedUpdates(true);
-    cdsrecorc->UpdateTableName = QStringLiteral("RECORC");
-    cdsrecorc->KeyFields = QStringLiteral("PK_RECORC");
+    gravacao::preparaTabela(*cdsrecorc, QStringLiteral("cdsrecorc"), conexao_,
+                            QStringLiteral("RECORC"), QStringLiteral("PK_RECORC"));
     cdsrecorc->OnNewRecord = [this](TDataSet& ds) { NovoRegistro(ds); };
     cdsrecorc->AfterOpen = [this](TDataSet& ds) { AposAbrir(ds); };
     Servicos.pergunta = [](const QString& t) {
@@ -297,16 +294,7 @@ bool TdmOrcReceita::Incluir() {
     if (c.regras.uf == QLatin1String("RR") && c.exercicio() > 2018)
         define(d, QStringLiteral("FONINDUSO"), QStringLiteral("1"));
     if (c.regras.uf == QLatin1String("MA")) {
-        TFDQuery q;
-        q.setConnection(&conexao_);
-        q.setSQL(QStringLiteral("SELECT FIRST 1 FONINDUSO, FONGRUPO, FONCODIGO, FONRO, VINGRUPO, "
-                                "VINCODIGO FROM RECORC WHERE DB = :DB ORDER BY FICHA"));
-        q.ParamByName(QStringLiteral("DB")).setValue(cadcli_.DB());
-        q.Open();
-        if (!q.IsEmpty())
-            for (const char* n :
-                 {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "VINGRUPO", "VINCODIGO"})
-                define(d, QString::fromLatin1(n), texto(q, QString::fromLatin1(n)));
+        campos::copiaFontesDaPrimeiraFicha(d, conexao_, QStringLiteral("RECORC"), cadcli_.DB());
     }
     return true;
 }
