@@ -1,5 +1,6 @@
 #include "budget/FrmOrcDespesa.h"
 
+#include "budget/LinhasForm.h"
 #include "budget/OrcDespesaDm.h"
 #include "budget/PesquisasForm.h"
 #include "budget/RegistroForm.h"
@@ -30,25 +31,9 @@ namespace zalp::budget {
 
 namespace {
 
-struct Construtor {
-    QWidget* pai;
-    TDataSource* ds;
-    QGridLayout* grid;
-    int linha = 0;
+struct Construtor : LinhasForm {
+    using LinhasForm::LinhasForm;
 
-    QLabel* rotulo(const QString& texto, const QString& nome = {}) {
-        auto* l = new QLabel(texto, pai);
-        if (!nome.isEmpty())
-            l->setObjectName(nome);
-        return l;
-    }
-    QToolButton* botao(const QString& nome, const QString& dica) {
-        auto* b = new QToolButton(pai);
-        b->setObjectName(nome);
-        b->setText(QStringLiteral("..."));
-        b->setToolTip(dica);
-        return b;
-    }
     TDBText* texto(const QString& campo, const QString& nome = {}) {
         auto* t = new TDBText(pai, nome.isEmpty() ? QStringLiteral("txt") + campo : nome);
         ds->Bind(*t, campo);
@@ -70,17 +55,6 @@ struct Construtor {
             grid->addWidget(texto(nomeCampo, nomeTexto), linha, 3);
         ++linha;
         return e;
-    }
-    TDBComboBox* combo(const QString& legenda, const QString& nome, const QString& campo,
-                       const QStringList& itens, const QStringList& valores,
-                       const QString& rotuloNome = {}) {
-        auto* c = new TDBComboBox(pai, nome);
-        c->setItems(itens, valores);
-        ds->Bind(*c, campo);
-        grid->addWidget(rotulo(legenda, rotuloNome), linha, 0);
-        grid->addWidget(c, linha, 1, 1, 3);
-        ++linha;
-        return c;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "budget/FrmOrcReceita.h"
 
+#include "budget/LinhasForm.h"
 #include "budget/OrcReceitaDm.h"
 #include "budget/PesquisasForm.h"
 #include "budget/RegistroForm.h"
@@ -27,29 +28,13 @@ namespace zalp::budget {
 
 namespace {
 
-struct Linhas {
-    QWidget* pai;
-    TDataSource* ds;
-    QGridLayout* grid;
-    int linha = 0;
+struct Linhas : LinhasForm {
+    using LinhasForm::LinhasForm;
 
-    QToolButton* botao(const QString& nome, const QString& dica) {
-        auto* b = new QToolButton(pai);
-        b->setObjectName(nome);
-        b->setText(QStringLiteral("..."));
-        b->setToolTip(dica);
-        return b;
-    }
     TDBText* texto(const QString& campo) {
         auto* t = new TDBText(pai, QStringLiteral("txt") + campo);
         ds->Bind(*t, campo);
         return t;
-    }
-    QLabel* rotulo(const QString& texto, const QString& nome = {}) {
-        auto* l = new QLabel(texto, pai);
-        if (!nome.isEmpty())
-            l->setObjectName(nome);
-        return l;
     }
     TDBEdit* edit(const QString& legenda, const QString& nome, const QString& campo,
                   const QString& botaoNome = {}, const QString& dica = {},
@@ -64,17 +49,6 @@ struct Linhas {
             grid->addWidget(texto(descricao), linha, 3);
         ++linha;
         return e;
-    }
-    TDBComboBox* combo(const QString& legenda, const QString& nome, const QString& campo,
-                       const QStringList& itens, const QStringList& valores,
-                       const QString& rotuloNome = {}) {
-        auto* c = new TDBComboBox(pai, nome);
-        c->setItems(itens, valores);
-        ds->Bind(*c, campo);
-        grid->addWidget(rotulo(legenda, rotuloNome), linha, 0);
-        grid->addWidget(c, linha, 1, 1, 3);
-        ++linha;
-        return c;
     }
 };
 
