@@ -353,18 +353,7 @@ void TFrmOrcDespesa::montaEdicao() {
     ds->Bind(*fundo, QStringLiteral("FUNDO"));
     o.grid->addWidget(o.rotulo(QStringLiteral("FUNDO ESPECIAL:")), o.linha, 0);
     o.grid->addWidget(fundo, o.linha++, 1, 1, 3);
-    auto* compEp =
-        o.combo(QStringLiteral("Complemento - Emenda Parlamentar"), QStringLiteral("cbCompEP"),
-                QStringLiteral("COMP_EP"),
-                {QStringLiteral("0000 – Não se Aplica"),
-                 QStringLiteral("1110 – Identificação das Emendas Individuais"),
-                 QStringLiteral("1120 – Identificação das Emendas de Bancada"),
-                 QStringLiteral("1130 – Identificação das Emendas de Comissão"),
-                 QStringLiteral("1140 – Identificação das Emendas de Relator"),
-                 QStringLiteral("1190 – Identificação de Outras Emenda")},
-                {"0", "1110", "1120", "1130", "1140", "1190"}, QStringLiteral("lblCompEP"));
-    compEp->hide();
-    o.grid->itemAtPosition(o.linha - 1, 0)->widget()->hide();
+    o.complementoEmenda();
     lay->addWidget(gOutros, 4, 1);
 
     auto* oca =

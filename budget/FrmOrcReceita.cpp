@@ -150,18 +150,7 @@ TFrmOrcReceita::TFrmOrcReceita(QWidget* parent, TFDConnection& conexao, core::TC
     fnas->setEnabled(false);
     fnas->hide();
     r.grid->itemAtPosition(r.linha - 1, 0)->widget()->hide();
-    auto* compEp =
-        r.combo(QStringLiteral("Complemento - Emenda Parlamentar"), QStringLiteral("cbCompEP"),
-                QStringLiteral("COMP_EP"),
-                {QStringLiteral("0000 – Não se Aplica"),
-                 QStringLiteral("1110 – Identificação das Emendas Individuais"),
-                 QStringLiteral("1120 – Identificação das Emendas de Bancada"),
-                 QStringLiteral("1130 – Identificação das Emendas de Comissão"),
-                 QStringLiteral("1140 – Identificação das Emendas de Relator"),
-                 QStringLiteral("1190 – Identificação de Outras Emenda")},
-                {"0", "1110", "1120", "1130", "1140", "1190"}, QStringLiteral("lblCompEP"));
-    compEp->hide();
-    r.grid->itemAtPosition(r.linha - 1, 0)->widget()->hide();
+    r.complementoEmenda();
     lay->addWidget(gRec, 0, 0, 2, 1);
 
     auto* gFon = new QGroupBox(QStringLiteral("Fontes de Recurso"), ficha);

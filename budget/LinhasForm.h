@@ -48,6 +48,22 @@ struct LinhasForm {
         ++linha;
         return c;
     }
+    // The parliamentary amendment complement (COMP_EP): a line kept hidden, caption and all,
+    // until the rules that show it apply.
+    TDBComboBox* complementoEmenda() {
+        auto* c = combo(QStringLiteral("Complemento - Emenda Parlamentar"),
+                        QStringLiteral("cbCompEP"), QStringLiteral("COMP_EP"),
+                        {QStringLiteral("0000 – Não se Aplica"),
+                         QStringLiteral("1110 – Identificação das Emendas Individuais"),
+                         QStringLiteral("1120 – Identificação das Emendas de Bancada"),
+                         QStringLiteral("1130 – Identificação das Emendas de Comissão"),
+                         QStringLiteral("1140 – Identificação das Emendas de Relator"),
+                         QStringLiteral("1190 – Identificação de Outras Emenda")},
+                        {"0", "1110", "1120", "1130", "1140", "1190"}, QStringLiteral("lblCompEP"));
+        c->hide();
+        grid->itemAtPosition(linha - 1, 0)->widget()->hide();
+        return c;
+    }
 };
 
 } // namespace zalp::budget
