@@ -1,5 +1,6 @@
 #include "budget/DespesaConfirmacao.h"
 
+#include "budget/RegrasFonteRS.h"
 #include "common/Documentos.h"
 #include "core/Estados.h"
 #include "rules/AplicacaoRules.h"
@@ -213,18 +214,10 @@ std::optional<Recusa> VerificaFichaDespesa(const ContextoDespesa& ctx, const Tel
                       QStringLiteral("DBFONRO"));
     // 13. RS source-detail pairs
     if (estado(ctx, PredicadoEstado::RS_SIAPC) && (y == 2023 || y == 2024)) {
-        const bool codigoOk =
-            f.FONCODIGO == QLatin1String("0500") || f.FONCODIGO == QLatin1String("0502");
-        for (const auto& [detalhe, iduso] : {std::pair{"1001", "20"}, std::pair{"1002", "40"}}) {
-            if (f.FONRO == QLatin1String(detalhe) &&
-                !(f.FONINDUSO == QLatin1String(iduso) && codigoOk)) {
-                f.FONRO.clear();
-                return recusa(QStringLiteral("Fr. Detalhe Inválida! Para usar o detalhamento %1 é "
-                                             "obrigatório usar o conjunto: \r\rIduso: %2\rCódigo: "
-                                             "0500 ou 0502")
-                                  .arg(QLatin1String(detalhe), QLatin1String(iduso)),
-                              QStringLiteral("DBFONRO"));
-            }
+        const QString m = detalheFonteRSInvalido(f.FONRO, f.FONINDUSO, f.FONCODIGO);
+        if (!m.isEmpty()) {
+            f.FONRO.clear();
+            return recusa(m, QStringLiteral("DBFONRO"));
         }
     }
     // 14. SP application code
